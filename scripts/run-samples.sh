@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds glintrove and converts the sample icons of samples/ to PNG in /tmp/glintrove-samples/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+out=${1:-/tmp/glintrove-samples}
+mkdir -p "$out"
+# A private lock folder, so a desktop instance of the same user does not silence this run.
+export XDG_RUNTIME_DIR=$(mktemp -d)
+"$root/build/glintrove" -i "$root/samples/" -o "$out/" -c png
+ls -l "$out"

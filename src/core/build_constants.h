@@ -1,0 +1,10 @@
+// Values of this build that no settings file holds: where the maker's pages live and the
+// notice used as the default watermark text.
+#pragma once
+
+inline constexpr const char* kProductString = "Pellucimorph Glintrove";
+inline constexpr int kProgramVersion = 260;
+inline constexpr const char* kProgramFileName = "glintrove";
+inline constexpr const char* kMakerWebHost = "www.pellucimorph.example";
+inline constexpr const char* kMakerMailAddress = "feedback@pellucimorph.example";
+inline constexpr const char* kMakerNotice = "Converted with Glintrove";
