@@ -1,0 +1,3 @@
+#include "core/frame_step.h"
+
+Bitmap ApplyFrame(Bitmap image, int /*width*/, int /*height*/) { return image; }

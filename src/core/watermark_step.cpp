@@ -1,0 +1,3 @@
+#include "core/watermark_step.h"
+
+Bitmap ApplyWatermark(Bitmap image, int /*width*/, int /*height*/) { return image; }
