@@ -1,0 +1,3 @@
+#include "cli/command_line.h"
+
+int RunCommandLine(int /*argc*/, char** /*argv*/) { return 0; }
