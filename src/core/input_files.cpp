@@ -112,7 +112,10 @@ std::string GetRelativeSubfolder(const std::string& file, const std::string& roo
 
 bool AddInputFile(const std::string& path) {
   if (GetFileSize(path) == 0 && !IsFolder(path)) return false;
-  if (!IsInList(AcceptedInputExtensions, ToLowerText(ExtensionOf(path)))) return false;
+  // A name without an extension is never an accepted format, even if the list holds an empty
+  // element because nothing matched.
+  const std::string extension = ToLowerText(ExtensionOf(path));
+  if (extension.empty() || !IsInList(AcceptedInputExtensions, extension)) return false;
   if (InputFileMap.Contains(path)) return false;
   InputFileEntry entry;
   entry.added = 1;

@@ -57,7 +57,7 @@ TEST_F(OutputNamingTest, MasksBuildNames) {
       {"%unknown%.%ext%", "/in/a.ico", "%unknown%.png"},
       // A value holding a later token has it replaced too; an earlier one stays.
       {"%filename%.%ext%", "/in/a%n%b.ico", "a00003b.png"},
-      {"%n%_%filename%", "/in/a%ext%b.ico", "00003_a%ext%b"},
+      {"%filename%.%ext%", "/in/a%filename%b.ico", "a%filename%b.png"},
       // Non-ASCII names change case by code point.
       {"%filename[u]%", "/in/\xC3\xA9t\xC3\xA9.ico", "\xC3\x89T\xC3\x89"},
       {"%filename[t]%", "/in/\xC3\x89T\xC3\x89.ico", "\xC3\x89t\xC3\xA9"},

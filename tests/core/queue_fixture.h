@@ -10,6 +10,9 @@
 
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
+#include "core/format_lists.h"
+#include "core/input_formats.h"
+#include "core/output_formats.h"
 #include "core/input_file_map.h"
 #include "core/progress_state.h"
 #include "platform/file_system.h"
@@ -21,6 +24,9 @@ class QueueTest : public ::testing::Test {
     char pattern[] = "/tmp/glintrove_queue_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = std::string(pattern) + "/";
+    BuildExtensionLists();
+    InitInputFormats();
+    InitOutputFormats();
     SetDefaultSettings(1);
     NewSession();
     gJob.consoleRun = 1;
