@@ -2,10 +2,21 @@
 // and saves it.
 #pragma once
 
-#include <FreeImage.h>
+#include "core/bmp_exact_palette.h"
 
 #include <string>
+#include <vector>
+
+// What the last ConvertImageFile call wrote. ConvertImageFile empties it when it begins and
+// appends the path of every page it saved, in order (gJob.outputPath stays the last one); the
+// worker gives each of them the chosen file timestamp.
+struct ConvertImageResult {
+  std::vector<std::string> writtenPaths;
+};
+inline ConvertImageResult gConvertResult;
 
 bool ConvertImageFile();
-bool SaveBmpExactPalette(FIBITMAP* image, const std::string& path);
-int CountUsedColors(FIBITMAP* image);
+
+// "[frame]" before a final "." + extension (any letter case) of the path's file name, else at
+// the end of the path.
+std::string AddFrameSuffix(const std::string& path, const std::string& extension, int frame);
