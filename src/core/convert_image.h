@@ -5,6 +5,15 @@
 #include <FreeImage.h>
 
 #include <string>
+#include <vector>
+
+// What the last ConvertImageFile call wrote. ConvertImageFile empties it when it begins and
+// appends the path of every page it saved, in order (gJob.outputPath stays the last one); the
+// worker gives each of them the chosen file timestamp.
+struct ConvertImageResult {
+  std::vector<std::string> writtenPaths;
+};
+inline ConvertImageResult gConvertResult;
 
 bool ConvertImageFile();
 bool SaveBmpExactPalette(FIBITMAP* image, const std::string& path);

@@ -1,0 +1,302 @@
+#include "cli/option_table.h"
+
+#include "cli/option_words.h"
+#include "platform/text.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using S = AppSettings;
+using K = OptionKind;
+namespace W = WordCategory;
+
+OptionRow Frame(const char* name, const char* shortName, OptionKind kind, OptionRole role) {
+  return OptionRow{name, shortName, kind, role, -1, {}, 1, {}, 0, nullptr, false, true};
+}
+
+OptionRow Set(const char* name, OptionKind kind, SettingMember target, int8_t category = -1) {
+  return OptionRow{name, nullptr, kind, OptionRole::Setting, category, target, 1, {}, 0, name, false,
+                   false};
+}
+
+OptionRow Word(const char* name, int8_t category, SettingMember target) {
+  return Set(name, K::Word, target, category);
+}
+
+OptionRow Also(OptionRow row, SettingMember member, int32_t value) {
+  row.alsoSets = member;
+  row.alsoValue = value;
+  return row;
+}
+
+OptionRow Usage(OptionRow row) {
+  row.inUsage = true;
+  return row;
+}
+
+std::vector<OptionRow> BuildTable() {
+  return {
+      // The run itself.
+      Frame("--INPUT", "-I", K::Text, OptionRole::Input),
+      Frame("--OUTPUT", "-O", K::Text, OptionRole::Output),
+      Frame("--CONVERSION", "-C", K::Text, OptionRole::Conversion),
+      Frame("--PROFILE", nullptr, K::Text, OptionRole::Profile),
+      Frame("--DEBUG", "-D", K::Flag, OptionRole::Debug),
+      Frame("--QUIET", "-Q", K::Flag, OptionRole::Quiet),
+      Frame("--PAUSE", "-P", K::Flag, OptionRole::Pause),
+
+      // Input. Only the ICO frame choice affects a conversion; the rest are kept for the window.
+      Word("--DDS-LOAD-AS", W::DdsLoadAs, &S::ddsLoadAs),
+      Word("--GIF-FRAME-LOADING", W::FrameLoading, &S::gifFrameLoading),
+      Word("--ICO-FRAME-LOADING", W::FrameLoading, &S::icoFrameLoading),
+      Word("--PSD-COLOR-MODE", W::ColorMode, &S::psdColorMode),
+      Word("--RAW-LOAD-AS", W::RawLoadAs, &S::rawLoadAs),
+      Set("--RAW-HEADER-SIZE", K::Number, &S::rawHeaderSize),
+      Set("--RAW-WIDTH", K::Number, &S::rawImageWidth),
+      Set("--RAW-HEIGHT", K::Number, &S::rawImageHeight),
+      Word("--RAW-TONE-MAPPING", W::ToneMapping, &S::rawToneMapping),
+      Word("--TIFF-FRAME-LOADING", W::FrameLoading, &S::tiffFrameLoading),
+
+      // Output. One depth option per output extension, 0 meaning automatic.
+      Set("--BMP-BPP", K::Number, &S::bmpBpp),
+      Set("--DDS-BPP", K::Number, &S::ddsBpp),
+      Set("--EXR-BPP", K::Number, &S::exrBpp),
+      Set("--GIF-BPP", K::Number, &S::gifBpp),
+      Set("--HDR-BPP", K::Number, &S::hdrBpp),
+      Set("--ICO-BPP", K::Number, &S::icoBpp),
+      Set("--J2K-BPP", K::Number, &S::j2kBpp),
+      Set("--JNG-BPP", K::Number, &S::jngBpp),
+      Set("--JP2-BPP", K::Number, &S::jp2Bpp),
+      Set("--JPG-BPP", K::Number, &S::jpgBpp),
+      Set("--JXR-BPP", K::Number, &S::jxrBpp),
+      Set("--PBM-BPP", K::Number, &S::pbmBpp),
+      Set("--PCX-BPP", K::Number, &S::pcxBpp),
+      Set("--PFM-BPP", K::Number, &S::pfmBpp),
+      Set("--PGM-BPP", K::Number, &S::pgmBpp),
+      Set("--PNG-BPP", K::Number, &S::pngBpp),
+      Set("--PPM-BPP", K::Number, &S::ppmBpp),
+      Set("--PSD-BPP", K::Number, &S::psdBpp),
+      Set("--TGA-BPP", K::Number, &S::tgaBpp),
+      Set("--TIFF-BPP", K::Number, &S::tiffBpp),
+      Set("--WBMP-BPP", K::Number, &S::wbmpBpp),
+      Set("--WEBP-BPP", K::Number, &S::webpBpp),
+      Set("--XPM-BPP", K::Number, &S::xpmBpp),
+      Word("--BMP-COMPRESSION", W::CompressionMethod, &S::bmpCompression),
+      Word("--BMP-COLOR-TABLE", W::ColorTable, &S::bmpColorTable),
+      Word("--EXR-COMPRESSION", W::CompressionMethod, &S::exrCompression),
+      Set("--JPG-QUALITY", K::Number, &S::jpgQuality),
+      Word("--JPG-CHROMA", W::ChromaSubsampling, &S::jpgChroma),
+      Word("--JPG-SAVE-AS", W::JpegSaveAs, &S::jpgSaveAs),
+      Word("--PNG-COMPRESSION", W::CompressionMethod, &S::pngCompression),
+      Set("--PNG-INTERLACED", K::Flag, &S::pngInterlaced),
+      Word("--TGA-COMPRESSION", W::CompressionMethod, &S::tgaCompression),
+      Word("--TIFF-COMPRESSION", W::CompressionMethod, &S::tiffCompression),
+      Word("--TIFF-COLOR-MODE", W::ColorMode, &S::tiffColorMode),
+      Set("--WEBP-QUALITY", K::Number, &S::webpQuality),
+
+      // Transform and adjustment: a value switches its step on; nothing switches one off.
+      Word("--ROTATION-TYPE", W::RotationType, &S::imageRotationType),
+      Also(Set("--ROTATION", K::Number, &S::imageRotation), &S::doImageRotation, 1),
+      Set("--ROTATION-BACK-COLOR", K::Text, &S::imageRotationBackColor),
+      Usage(Also(Set("--WIDTH", K::Number, &S::imageWidth), &S::doImageResize, 1)),
+      Word("--WIDTH-UNIT", W::SizeUnit, &S::imageWidthUnit),
+      Usage(Also(Set("--HEIGHT", K::Number, &S::imageHeight), &S::doImageResize, 1)),
+      Word("--HEIGHT-UNIT", W::SizeUnit, &S::imageHeightUnit),
+      Set("--KEEP-ASPECT-RATIO", K::Flag, &S::keepAspectRatio),
+      Word("--RESIZE-TYPE", W::ResizeType, &S::imageResizeType),
+      Word("--RESIZE-ALGORITHM", W::ResizeAlgorithm, &S::imageResizeAlgorithm),
+      Usage(Set("--FLIP-HORIZONTAL", K::Flag, &S::doImageFlipHorizontal)),
+      Usage(Set("--FLIP-VERTICAL", K::Flag, &S::doImageFlipVertical)),
+      Usage(Also(Set("--BRIGHTNESS", K::Number, &S::imageBrightness), &S::doImageColorCorrection, 1)),
+      Usage(Also(Set("--CONTRAST", K::Number, &S::imageContrast), &S::doImageColorCorrection, 1)),
+      Usage(Also(Set("--GAMMA", K::Decimal, &S::imageGamma), &S::doImageColorCorrection, 1)),
+      Usage(Also(Set("--INVERT", K::Flag, &S::imageInvert), &S::doImageColorCorrection, 1)),
+      Usage(Set("--GREYSCALE", K::Flag, &S::doImageGreyscale)),
+      Also(Set("--THRESHOLD", K::Number, &S::imageThreshold), &S::doImageThreshold, 1),
+      Also(Word("--DITHER", W::DitherAlgorithm, &S::imageDitherAlgorithm), &S::doImageDither, 1),
+
+      // Frame: only the widths switch it on (1 = solid).
+      Also(Set("--FR-SOLID-LEFT", K::Number, &S::solidLeft), &S::doFrame, 1),
+      Also(Set("--FR-SOLID-RIGHT", K::Number, &S::solidRight), &S::doFrame, 1),
+      Also(Set("--FR-SOLID-TOP", K::Number, &S::solidTop), &S::doFrame, 1),
+      Also(Set("--FR-SOLID-BOTTOM", K::Number, &S::solidBottom), &S::doFrame, 1),
+      Set("--FR-SOLID-LEFT-COLOR", K::Text, &S::solidLeftColor),
+      Set("--FR-SOLID-RIGHT-COLOR", K::Text, &S::solidRightColor),
+      Set("--FR-SOLID-TOP-COLOR", K::Text, &S::solidTopColor),
+      Set("--FR-SOLID-BOTTOM-COLOR", K::Text, &S::solidBottomColor),
+      [] {
+        // Profiles have always named the frame opacity this way.
+        OptionRow row = Set("--FR-SOLID-OPACITY", K::Number, &S::solidOpacity);
+        row.profileKey = "--WM-SOLID-OPACITY";
+        return row;
+      }(),
+
+      // Watermark: the text and the picture options choose the type (1 text, 2 picture), so the
+      // later of the two on the line decides.
+      Also(Set("--WM-TEXT", K::Text, &S::wmText), &S::doWatermark, 1),
+      Set("--WM-FONT", K::Text, &S::wmFont),
+      Set("--WM-FONT-SIZE", K::Number, &S::wmFontSize),
+      Set("--WM-FONT-LEADING", K::Number, &S::wmFontLeading),
+      Set("--WM-FONT-COLOR", K::Text, &S::wmFontColor),
+      Word("--WM-FONT-STYLE", W::FontStyle, &S::wmFontStyle),
+      Word("--WM-FONT-EFFECT", W::FontEffect, &S::wmFontEffect),
+      Set("--WM-TEXT-ANTIALIASING", K::Flag, &S::wmTextAntialiasing),
+      Word("--WM-TEXT-ALIGNMENT", W::TextAlignment, &S::wmTextAlignment),
+      Set("--WM-TEXT-PADDING", K::Number, &S::wmTextPadding),
+      Set("--WM-TEXT-OPACITY", K::Number, &S::wmTextOpacity),
+      Set("--WM-BACK-COLOR", K::Text, &S::wmBackColor),
+      Set("--WM-BACK-OPACITY", K::Number, &S::wmBackOpacity),
+      Word("--WM-TEXT-BOUNDARY", W::WatermarkBoundary, &S::wmTextBoundary),
+      Word("--WM-TEXT-POSITION", W::WatermarkPosition, &S::wmTextPosition),
+      Set("--WM-TEXT-X-OFFSET", K::Number, &S::wmTextXOffset),
+      Set("--WM-TEXT-Y-OFFSET", K::Number, &S::wmTextYOffset),
+      Set("--WM-TEXT-ROTATION", K::Number, &S::wmTextRotation),
+      Word("--WM-TEXT-SIZE", W::WatermarkSize, &S::wmTextSize),
+      Also(Set("--WM-IMAGE", K::Text, &S::wmImage), &S::doWatermark, 2),
+      Set("--WM-IMAGE-GREYSCALE", K::Flag, &S::wmImageGreyscale),
+      Set("--WM-IMAGE-OPACITY", K::Number, &S::wmImageOpacity),
+      Word("--WM-IMAGE-BOUNDARY", W::WatermarkBoundary, &S::wmImageBoundary),
+      Word("--WM-IMAGE-POSITION", W::WatermarkPosition, &S::wmImagePosition),
+      Set("--WM-IMAGE-X-OFFSET", K::Number, &S::wmImageXOffset),
+      Set("--WM-IMAGE-Y-OFFSET", K::Number, &S::wmImageYOffset),
+      Set("--WM-IMAGE-ROTATION", K::Number, &S::wmImageRotation),
+      Word("--WM-IMAGE-SIZE", W::WatermarkSize, &S::wmImageSize),
+
+      // Naming.
+      [] {
+        OptionRow row = Usage(Set("--FILENAME-MASK", K::Text, &S::filenameMask));
+        row.profileUnquote = true;
+        return row;
+      }(),
+      Word("--FILE-TIMESTAMP", W::FileTimestamp, &S::fileTimestamp),
+      Set("--FILE-TIMESTAMP-CUSTOM", K::Number, &S::customTimestamp),
+      [] {
+        OptionRow row = Set("--NO-SUBFOLDERS", K::Flag, &S::keepSubfolders);
+        row.flagValue = 0;
+        return row;
+      }(),
+  };
+}
+
+bool IsNullMember(const SettingMember& member) {
+  return std::visit([](auto p) { return p == nullptr; }, member);
+}
+
+void StoreInt(AppSettings& s, const SettingMember& member, int64_t value) {
+  if (auto p = std::get_if<int32_t S::*>(&member)) s.*(*p) = static_cast<int32_t>(value);
+  else if (auto p = std::get_if<int8_t S::*>(&member)) s.*(*p) = static_cast<int8_t>(value);
+  else if (auto p = std::get_if<uint8_t S::*>(&member)) s.*(*p) = static_cast<uint8_t>(value);
+  else if (auto p = std::get_if<float S::*>(&member)) s.*(*p) = static_cast<float>(value);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() {
+  static const std::vector<OptionRow> table = BuildTable();
+  return table;
+}
+
+const OptionRow* FindCommandLineOption(std::string_view upperName) {
+  if (upperName.empty()) return nullptr;
+  for (const OptionRow& row : OptionTable()) {
+    if (upperName == row.longName || (row.shortName && upperName == row.shortName)) return &row;
+  }
+  return nullptr;
+}
+
+const OptionRow* FindProfileOption(std::string_view key) {
+  const std::string upper = ToUpperAscii(key);
+  for (const OptionRow& row : OptionTable()) {
+    if (row.profileKey && upper == row.profileKey) return &row;
+  }
+  return nullptr;
+}
+
+int32_t ReadOptionNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  unsigned base = 10;
+  if (i < text.size() && text[i] == '$') base = 16, ++i;
+  else if (i < text.size() && text[i] == '%') base = 2, ++i;
+  // Wrapping unsigned arithmetic keeps the low bits of numbers too long for any width.
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    unsigned digit;
+    if (IsDigit(c)) digit = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else break;
+    if (digit >= base) break;
+    value = value * base + digit;
+  }
+  if (negative) value = ~value + 1;
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+float ReadOptionDecimal(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0f;
+  // An exponent counts only when a digit follows its sign.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  const std::string number(text.substr(start, i - start));
+  double value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) value = std::strtod(number.c_str(), nullptr);
+  if (negative) value = -value;
+  if (value > FLT_MAX) return INFINITY;
+  if (value < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(value);
+}
+
+void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings& s) {
+  if (row.role != OptionRole::Setting) return;
+  switch (row.kind) {
+    case OptionKind::Text:
+      if (auto p = std::get_if<std::string S::*>(&row.target)) s.*(*p) = std::string(value);
+      break;
+    case OptionKind::Number: StoreInt(s, row.target, ReadOptionNumber(value)); break;
+    case OptionKind::Decimal:
+      if (auto p = std::get_if<float S::*>(&row.target)) s.*(*p) = ReadOptionDecimal(value);
+      break;
+    case OptionKind::Word:
+      StoreInt(s, row.target, ParseOptionWord(row.wordCategory, TrimSpaces(value)));
+      break;
+    case OptionKind::Flag: StoreInt(s, row.target, row.flagValue); break;
+  }
+  if (!IsNullMember(row.alsoSets)) StoreInt(s, row.alsoSets, row.alsoValue);
+}

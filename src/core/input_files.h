@@ -1,0 +1,29 @@
+// Filling the input file queue: single files, folder trees and list files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Called for every file AddInputFile accepts, unless the job is a console run. The desktop sets
+// it to append the row and fill the output folder; it may run on an import worker thread, so it
+// must carry its work to the user-interface thread in order.
+using InputFileAcceptedHook = void (*)(const std::string& path);
+void SetInputFileAcceptedHook(InputFileAcceptedHook hook);
+
+// Accepts a non-empty file with an accepted extension that is not queued yet.
+bool AddInputFile(const std::string& path);
+bool IsInList(const std::vector<std::string>& list, const std::string& value);
+// The file's folder relative to root (ending in '/'), or empty when the folder does not begin
+// with root.
+std::string GetRelativeSubfolder(const std::string& file, const std::string& root);
+// Adds every accepted file of the folder tree; the number accepted.
+int AddFolderFiles(const std::string& folder);
+
+// Import workers: the folder tree of the job's input folder, or the list file named by the
+// job's current file. Both publish the number of files added by adding it to the result count.
+int ImportFolderThread(int argument);
+int ImportListThread(int argument);
+
+// Reads the non-empty trimmed lines of list-file text (after its byte-order mark, if any).
+// Lines holding a NUL character name nothing and are left out.
+std::vector<std::string> ReadInputListLines(const std::string& data);

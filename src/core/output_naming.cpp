@@ -1,0 +1,144 @@
+#include "core/output_naming.h"
+
+#include <ctime>
+
+#include "core/app_settings.h"
+#include "core/conversion_job.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+const std::array<const char*, 19> FilenameTokens = {
+    "%filename%", "%filename[u]%", "%filename[l]%", "%filename[t]%", "%ext%",
+    "%ext[u]%",   "%ext[t]%",      "%yyyy%",        "%mm%",          "%dd%",
+    "%hh%",       "%ii%",          "%ss%",          "%bpp%",         "%width%",
+    "%height%",   "%frame%",       "%rnd%",         "%n%"};
+
+namespace {
+
+std::string UpperText(const std::string& s) { return ToUpperAscii(s); }
+std::string LowerText(const std::string& s) { return ToLowerAscii(s); }
+
+// First character upper-cased, the rest lower-cased.
+std::string TitleText(const std::string& s) {
+  if (s.empty()) return s;
+  size_t first = 1;
+  while (first < s.size() && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80) ++first;
+  return UpperText(s.substr(0, first)) + LowerText(s.substr(first));
+}
+
+// Left-filled with "0" to five characters; a longer number keeps its first five.
+std::string FiveDigits(int64_t value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < 5) return std::string(5 - digits.size(), '0') + digits;
+  return digits.substr(0, 5);
+}
+
+std::string TwoDigits(int value) {
+  std::string digits = std::to_string(value);
+  return digits.size() < 2 ? "0" + digits : digits;
+}
+
+struct tm LocalNow() {
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string InputBaseName() { return StripExtension(FilePart(gJob.currentFile)); }
+
+// The value of the index-th token.
+std::string TokenValue(size_t index) {
+  const std::string& ext = gJob.target.extension;
+  switch (index) {
+    case 0: return InputBaseName();
+    case 1: return UpperText(InputBaseName());
+    case 2: return LowerText(InputBaseName());
+    case 3: return TitleText(InputBaseName());
+    case 4: return ext;
+    case 5: return UpperText(ext);
+    case 6: return TitleText(ext);
+    case 7: return std::to_string(LocalNow().tm_year + 1900);
+    case 8: return TwoDigits(LocalNow().tm_mon + 1);
+    case 9: return TwoDigits(LocalNow().tm_mday);
+    case 10: return TwoDigits(LocalNow().tm_hour);
+    case 11: return TwoDigits(LocalNow().tm_min);
+    case 12: return TwoDigits(LocalNow().tm_sec);
+    case 13: return std::to_string(gJob.target.bitsPerPixel);
+    case 14: return std::to_string(gJob.imageWidth);
+    case 15: return std::to_string(gJob.imageHeight);
+    case 16: return std::to_string(gJob.frameNumber);
+    case 17: return FiveDigits(gJob.randomNumber);
+    case 18: return FiveDigits(gJob.counter);
+  }
+  return std::string();
+}
+
+// Position of the first ASCII-case-insensitive occurrence of needle at or after from.
+size_t FindIgnoreCase(const std::string& hay, const std::string& needle, size_t from) {
+  if (needle.empty() || hay.size() < needle.size()) return std::string::npos;
+  for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
+    if (EqualsIgnoreCaseAscii(std::string_view(hay).substr(i, needle.size()), needle)) return i;
+  }
+  return std::string::npos;
+}
+
+std::string OutputFolderWithSubfolder() {
+  std::string folder = gJob.outputFolder;
+  if (gSettings.keepSubfolders) folder += gJob.relativeSubfolder;
+  return folder;
+}
+
+}  // namespace
+
+std::string ReplaceFilenameToken(const std::string& text, const std::string& token) {
+  size_t index = FilenameTokens.size();
+  for (size_t i = 0; i < FilenameTokens.size(); ++i) {
+    if (token == FilenameTokens[i]) index = i;
+  }
+  if (index == FilenameTokens.size()) return text;
+  size_t at = FindIgnoreCase(text, token, 0);
+  if (at == std::string::npos) return text;
+  std::string out;
+  size_t from = 0;
+  while (at != std::string::npos) {
+    out.append(text, from, at - from);
+    // Each occurrence reads its value afresh, as the clock tokens demand.
+    out += TokenValue(index);
+    from = at + token.size();
+    at = FindIgnoreCase(text, token, from);
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+std::string BuildOutputName() {
+  std::string name = LowerText(gSettings.filenameMask);
+  if (name.empty()) name = "%filename%.%ext%";
+  for (const char* token : FilenameTokens) {
+    if (name.find(token) != std::string::npos) name = ReplaceFilenameToken(name, token);
+  }
+  return name;
+}
+
+std::string StripExtension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (name.empty() || dot == std::string::npos) return name;
+  return name.substr(0, dot);
+}
+
+std::string MakeUniqueName(const std::string& prefix, const std::string& suffix) {
+  std::string letters;
+  for (char digit : std::to_string(NowDateValue())) {
+    if (digit >= '0' && digit <= '9') letters += static_cast<char>('a' + (digit - '0'));
+  }
+  for (int i = 0; i < 5; ++i) letters += static_cast<char>('a' + RandomBetween(0, 25));
+  return prefix + letters + suffix;
+}
+
+std::string MakeOutputPath() { return OutputFolderWithSubfolder() + BuildOutputName(); }
+
+std::string MakeTempOutputPath() {
+  return OutputFolderWithSubfolder() + MakeUniqueName("glintrove", "") + "." +
+         gJob.target.extension;
+}

@@ -1,0 +1,155 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+bool StatPath(const std::string& path, struct stat* st) {
+  return !path.empty() && stat(path.c_str(), st) == 0;
+}
+
+}  // namespace
+
+int64_t GetFileSize(const std::string& path) {
+  struct stat st {};
+  if (!StatPath(path, &st)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, &st);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, &st) && !S_ISDIR(st.st_mode);
+}
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  if (folder.empty()) return false;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  std::string base = folder;
+  if (base.back() != '/') base += '/';
+  while (struct dirent* d = readdir(dir)) {
+    std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry;
+    entry.name = name;
+    if (d->d_type == DT_DIR) {
+      entry.isFolder = true;
+    } else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      entry.isFolder = IsFolder(base + name);
+    }
+    entries->push_back(std::move(entry));
+  }
+  closedir(dir);
+  std::sort(entries->begin(), entries->end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+bool MakeFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  return errno == EEXIST && IsFolder(path);
+}
+
+bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
+  struct stat st {};
+  if (!StatPath(path, &st)) return false;
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  FileIdentity ia, ib;
+  return GetFileIdentity(a, &ia) && GetFileIdentity(b, &ib) && ia == ib;
+}
+
+bool GetModificationTime(const std::string& path, FileTime* time) {
+  struct stat st {};
+  if (!StatPath(path, &st)) return false;
+  time->seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  time->nanoseconds = static_cast<int32_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
+bool SetModificationTime(const std::string& path, const FileTime& time) {
+  if (path.empty()) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(time.seconds);
+  times[1].tv_nsec = time.nanoseconds;
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+int64_t DateValueToEpochSeconds(int64_t dateValue) {
+  time_t wall = static_cast<time_t>(dateValue);
+  struct tm fields {};
+  gmtime_r(&wall, &fields);
+  fields.tm_isdst = -1;  // let the zone rules decide whether daylight saving applies
+  return static_cast<int64_t>(mktime(&fields));
+}
+
+int64_t EpochSecondsToDateValue(int64_t epochSeconds) {
+  time_t t = static_cast<time_t>(epochSeconds);
+  struct tm local {};
+  localtime_r(&t, &local);
+  return epochSeconds + local.tm_gmtoff;
+}
+
+bool RenamePath(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }
+
+bool ReadWholeFile(const std::string& path, std::string* data) {
+  data->clear();
+  if (path.empty()) return false;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data->append(buffer, n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  if (path.empty()) return false;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = (fclose(f) == 0) && ok;
+  return ok;
+}
+
+std::string FolderPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FilePart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}

@@ -1,0 +1,65 @@
+// Files and folders: the small set of services the core and the faces need. Paths are UTF-8 with
+// '/' as separator; folder paths end with '/'.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Size in bytes; -1 when the path names nothing (or cannot be read). Symbolic links are followed.
+int64_t GetFileSize(const std::string& path);
+bool PathExists(const std::string& path);
+bool IsFolder(const std::string& path);
+// True only for an existing non-folder (a regular file, a device...).
+bool IsFile(const std::string& path);
+
+struct FolderEntry {
+  std::string name;       // without folder, without a trailing '/'
+  bool isFolder = false;  // symbolic links are followed, so a link to a folder is a folder
+};
+
+// Every entry of the folder except "." and "..", sorted by name in byte order so that a listing
+// is the same on every machine. False when the folder cannot be listed (entries is then empty).
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries);
+
+// One folder level; true when it was made or already is a folder.
+bool MakeFolder(const std::string& path);
+
+// Device and inode: two paths name one file exactly when their identities are equal.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+bool GetFileIdentity(const std::string& path, FileIdentity* identity);
+// False when either path names nothing.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// A modification time as the file system stores it (seconds since the epoch, UTC).
+struct FileTime {
+  int64_t seconds = 0;
+  int32_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+bool GetModificationTime(const std::string& path, FileTime* time);
+// Sets the modification time only; the access time is left as it is.
+bool SetModificationTime(const std::string& path, const FileTime& time);
+
+// A DateValue counts local wall-clock seconds since 1970-01-01 00:00:00 as if they were UTC.
+// These convert between it and the epoch seconds of a file time, with the local time zone
+// (daylight saving included) of the moment concerned.
+int64_t DateValueToEpochSeconds(int64_t dateValue);
+int64_t EpochSecondsToDateValue(int64_t epochSeconds);
+
+// Replaces an existing target in one step.
+bool RenamePath(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);
+
+// Whole-file reading and writing (the write creates or truncates).
+bool ReadWholeFile(const std::string& path, std::string* data);
+bool WriteWholeFile(const std::string& path, const std::string& data);
+
+// Everything up to and including the last '/', or empty.
+std::string FolderPart(const std::string& path);
+// Everything after the last '/'.
+std::string FilePart(const std::string& path);
