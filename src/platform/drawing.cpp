@@ -187,8 +187,7 @@ struct Edge {
 };
 
 // Splits the polygons into horizontal slabs at every vertex and pairs edges by the non-zero
-// winding rule: each pair is one trapezoid. Crossing edges inside a slab are not split, which
-// the convex shapes drawn here never have.
+// winding rule: each pair is one trapezoid.
 std::vector<pixman_trapezoid_t> Trapezoids(const std::vector<std::vector<Point>>& subpaths) {
   std::vector<Edge> edges;
   std::vector<double> ys;
@@ -201,6 +200,16 @@ std::vector<pixman_trapezoid_t> Trapezoids(const std::vector<std::vector<Point>>
         edges.push_back({a.x, a.y, b.x, b.y, 1});
       else
         edges.push_back({b.x, b.y, a.x, a.y, -1});
+    }
+  }
+  // Crossing edges (a band wider than the image folds its path over) split the slabs too, so
+  // that inside a slab the edges keep their left-to-right order.
+  for (size_t i = 0; i < edges.size(); ++i) {
+    for (size_t j = i + 1; j < edges.size(); ++j) {
+      double ya = std::max(edges[i].y1, edges[j].y1), yb = std::min(edges[i].y2, edges[j].y2);
+      if (yb <= ya) continue;
+      double d0 = edges[i].XAt(ya) - edges[j].XAt(ya), d1 = edges[i].XAt(yb) - edges[j].XAt(yb);
+      if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(ya + (yb - ya) * d0 / (d0 - d1));
     }
   }
   std::sort(ys.begin(), ys.end());

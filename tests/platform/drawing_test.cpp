@@ -51,6 +51,15 @@ TEST(DrawingTest, PathReadsDoubledSignsAndRejectsGarbage) {
   EXPECT_EQ(GetCanvasPixel(*c, 9, 9), kRed);
 }
 
+TEST(DrawingTest, SelfCrossingPathFillsBothLobes) {
+  CanvasPtr c = CreateCanvas(10, 10);
+  ASSERT_TRUE(FillPath(*c, "M 0 0 L 10 0 L 0 10 L 10 10 Z", kRed));
+  EXPECT_EQ(GetCanvasPixel(*c, 5, 1), kRed);
+  EXPECT_EQ(GetCanvasPixel(*c, 5, 8), kRed);
+  EXPECT_EQ(GetCanvasPixel(*c, 0, 5), 0u);
+  EXPECT_EQ(GetCanvasPixel(*c, 9, 5), 0u);
+}
+
 TEST(DrawingTest, LayerLandsWithOneOpacity) {
   CanvasPtr c = CreateCanvas(8, 8);
   BeginLayer(*c);
