@@ -36,13 +36,11 @@ void CreateSharedMaps() {
 }
 
 // FreeImage carries its PNG and JPEG codecs as built-in plugins and initialises itself when the
-// shared library loads; this call only makes sure of it (the library counts the calls). libpng,
-// libjpeg and the ZIP reader of libarchive need no registration: each archive is opened with the
-// formats it is asked to read.
-void RegisterCodecs() {
-  FreeImage_Initialise(FALSE);
-  RegisterCleanup([] { FreeImage_DeInitialise(); });
-}
+// shared library loads; this call only makes sure of it (the library counts the calls). No
+// matching de-initialise at exit: the console-close path may end the process while a worker still
+// saves through the library. libpng, libjpeg and libarchive's ZIP reader need no registration;
+// each archive is opened with the formats it is asked to read.
+void RegisterCodecs() { FreeImage_Initialise(FALSE); }
 
 }  // namespace
 

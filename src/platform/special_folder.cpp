@@ -48,8 +48,14 @@ std::string GetSpecialFolder(int folderId) {
   return {};
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
-  if (path.empty() || path.back() == '/') return false;
+bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data) {
+  if (givenPath.empty() || givenPath.back() == '/') return false;
+  // A linked file is replaced where it really lives, so the link itself survives.
+  std::string path = givenPath;
+  if (char* real = realpath(givenPath.c_str(), nullptr)) {
+    path = real;
+    free(real);
+  }
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -53,6 +53,13 @@ TEST(SpecialFolderTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
+  const fs::path link = folder / "link.ini";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(ReplaceFileAtomically(link.string(), "third"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  ASSERT_TRUE(ReadWholeFile(target, &data));
+  EXPECT_EQ(data, "third");
+
   EXPECT_FALSE(ReplaceFileAtomically((folder / "no/such/file").string(), "x"));
   EXPECT_FALSE(ReplaceFileAtomically("", "x"));
   fs::remove_all(folder);
