@@ -41,8 +41,7 @@ class ConvertWorkerTest : public QueueTest {
 
   // Lets the held worker begin one more item and waits until it stands at the next gate.
   static void Step(int arrivals) {
-    ReleaseWorker();
-    HoldWorker();
+    StepWorker();
     while (WorkerGateArrivals() < arrivals) usleep(1000);
   }
 };

@@ -31,6 +31,7 @@ class QueueTest : public ::testing::Test {
     NewSession();
     gJob.consoleRun = 1;
     gJob.modeWord.clear();
+    ResetProgressResult();
   }
   void TearDown() override {
     std::filesystem::remove_all(root_);
