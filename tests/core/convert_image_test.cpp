@@ -402,7 +402,7 @@ TEST_F(ConvertImageTest, NonIconsEmptyAndMissingFilesFailWithoutWriting) {
 }
 
 TEST_F(ConvertImageTest, MalformedIconsFailAloneBesideGoodOnes) {
-  const std::string folder = testutil::SourcePath("tests/data/malformed-ico/");
+  const std::string folder = testutil::SourcePath("tests/data/malformed/");
   std::vector<FolderEntry> entries;
   ASSERT_TRUE(ListFolder(folder, &entries));
   ASSERT_GE(entries.size(), 7u);
