@@ -62,9 +62,9 @@ std::string ProgramName(const char* argv0) {
 std::string GetOptionName(const std::vector<std::string>& params, int position) {
   const std::string param = TrimmedParameter(params, position);
   if (!BeginsWith(param, "-")) return {};
-  if (BeginsWith(param, "--")) return ToUpperAscii(param.substr(0, param.find('=')));
+  if (BeginsWith(param, "--")) return ToUpperText(param.substr(0, param.find('=')));
   // One-dash names keep their "=" part, so "-i=x" names no option.
-  return ToUpperAscii(param);
+  return ToUpperText(param);
 }
 
 std::string GetParameterValue(const std::vector<std::string>& params, int position) {
