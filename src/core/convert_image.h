@@ -2,7 +2,7 @@
 // and saves it.
 #pragma once
 
-#include <FreeImage.h>
+#include "core/bmp_exact_palette.h"
 
 #include <string>
 #include <vector>
@@ -16,5 +16,7 @@ struct ConvertImageResult {
 inline ConvertImageResult gConvertResult;
 
 bool ConvertImageFile();
-bool SaveBmpExactPalette(FIBITMAP* image, const std::string& path);
-int CountUsedColors(FIBITMAP* image);
+
+// "[frame]" before a final "." + extension (any letter case) of the path's file name, else at
+// the end of the path.
+std::string AddFrameSuffix(const std::string& path, const std::string& extension, int frame);

@@ -28,6 +28,10 @@ class InputFileMapType {
   bool Empty() const { return index_.empty(); }
   const InputFileEntry* Find(const std::string& path) const;
 
+  // Every slot in insertion order, removed ones included (their added flag is 0): lets a walk
+  // keep its place by index.
+  const std::vector<Item>& Items() const { return items_; }
+
   // Walks the entries in insertion order; removed ones are skipped.
   template <typename F>
   void ForEach(F&& f) const {

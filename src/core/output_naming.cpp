@@ -15,16 +15,9 @@ const std::array<const char*, 19> FilenameTokens = {
 
 namespace {
 
-std::string UpperText(const std::string& s) { return ToUpperAscii(s); }
-std::string LowerText(const std::string& s) { return ToLowerAscii(s); }
-
-// First character upper-cased, the rest lower-cased.
-std::string TitleText(const std::string& s) {
-  if (s.empty()) return s;
-  size_t first = 1;
-  while (first < s.size() && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80) ++first;
-  return UpperText(s.substr(0, first)) + LowerText(s.substr(first));
-}
+std::string UpperText(const std::string& s) { return ToUpperText(s); }
+std::string LowerText(const std::string& s) { return ToLowerText(s); }
+std::string TitleText(const std::string& s) { return ToTitleText(s); }
 
 // Left-filled with "0" to five characters; a longer number keeps its first five.
 std::string FiveDigits(int64_t value) {
@@ -74,15 +67,6 @@ std::string TokenValue(size_t index) {
   return std::string();
 }
 
-// Position of the first ASCII-case-insensitive occurrence of needle at or after from.
-size_t FindIgnoreCase(const std::string& hay, const std::string& needle, size_t from) {
-  if (needle.empty() || hay.size() < needle.size()) return std::string::npos;
-  for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
-    if (EqualsIgnoreCaseAscii(std::string_view(hay).substr(i, needle.size()), needle)) return i;
-  }
-  return std::string::npos;
-}
-
 std::string OutputFolderWithSubfolder() {
   std::string folder = gJob.outputFolder;
   if (gSettings.keepSubfolders) folder += gJob.relativeSubfolder;
@@ -97,7 +81,7 @@ std::string ReplaceFilenameToken(const std::string& text, const std::string& tok
     if (token == FilenameTokens[i]) index = i;
   }
   if (index == FilenameTokens.size()) return text;
-  size_t at = FindIgnoreCase(text, token, 0);
+  size_t at = FindIgnoreCaseAscii(text, token, 0);
   if (at == std::string::npos) return text;
   std::string out;
   size_t from = 0;
@@ -106,7 +90,7 @@ std::string ReplaceFilenameToken(const std::string& text, const std::string& tok
     // Each occurrence reads its value afresh, as the clock tokens demand.
     out += TokenValue(index);
     from = at + token.size();
-    at = FindIgnoreCase(text, token, from);
+    at = FindIgnoreCaseAscii(text, token, from);
   }
   out.append(text, from, std::string::npos);
   return out;

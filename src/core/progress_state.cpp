@@ -80,7 +80,6 @@ bool StartWorker(WorkerProc proc, WorkerKind kind) {
   gProgress.runFlag.store(true);
   {
     std::lock_guard<std::mutex> lock(gGate.mutex);
-    gGate.held = false;
     gGate.arrivals = 0;
   }
   CreateProgressLock();
@@ -101,6 +100,11 @@ void StopWorker() {
 
 int32_t FinishWorker() {
   if (gWorker.joinable()) gWorker.join();
+  // A hold left over from the run must not stop the next worker at its first item.
+  {
+    std::lock_guard<std::mutex> lock(gGate.mutex);
+    gGate.held = false;
+  }
   int32_t result;
   {
     ProgressLockGuard guard;

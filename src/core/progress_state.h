@@ -56,14 +56,14 @@ enum class WorkerKind {
 // Resets the result count before a command's first import or export.
 void ResetProgressResult();
 
-// Resets the record as the kind demands, sets the run flag, creates the lock, releases the gate
-// and starts the worker on a new thread with argument 0. False when a worker still runs.
+// Resets the record as the kind demands, sets the run flag, creates the lock and starts the worker on a new thread with argument 0. False when a worker still runs.
 bool StartWorker(WorkerProc proc, WorkerKind kind);
 // True while the started worker's procedure has not returned.
 bool IsWorkerRunning();
 // Clears the run flag under the lock; the worker ends after the item it has begun.
 void StopWorker();
-// Waits for the worker's end, destroys the lock and returns the result count. Returns the
+// Waits for the worker's end, releases a hold of the gate, destroys the lock and returns the
+// result count. Returns the
 // current result count at once when no worker was started.
 int32_t FinishWorker();
 // The console's way: start, wait, finish.

@@ -1,0 +1,217 @@
+#include "core/convert_image.h"
+
+#include "core/app_settings.h"
+#include "core/bitmap.h"
+#include "core/conversion_job.h"
+#include "core/devil_writer.h"
+#include "core/frame_step.h"
+#include "core/icon_validation.h"
+#include "core/image_steps.h"
+#include "core/output_depth.h"
+#include "core/output_naming.h"
+#include "core/watermark_step.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The opened icon: the plain reading, and (only when some frame needs it) a second reading
+// that turns the AND mask of low-depth frames into alpha.
+struct OpenedIcon {
+  FIMULTIBITMAP* multi = nullptr;
+  Bitmap single;
+  FIMULTIBITMAP* maskedMulti = nullptr;
+  Bitmap maskedSingle;
+  bool maskedTried = false;
+  int pages = 0;
+
+  ~OpenedIcon() {
+    if (multi) FreeImage_CloseMultiBitmap(multi, 0);
+    if (maskedMulti) FreeImage_CloseMultiBitmap(maskedMulti, 0);
+  }
+};
+
+bool OpenIcon(const std::string& path, OpenedIcon* icon) {
+  icon->multi = FreeImage_OpenMultiBitmap(FIF_ICO, path.c_str(), FALSE, TRUE, TRUE, 0);
+  if (icon->multi) {
+    icon->pages = FreeImage_GetPageCount(icon->multi);
+  } else {
+    icon->single.reset(FreeImage_Load(FIF_ICO, path.c_str(), 0));
+    if (icon->single) icon->pages = 1;
+  }
+  return icon->pages > 0;
+}
+
+Bitmap ClonePage(FIMULTIBITMAP* multi, int index) {
+  FIBITMAP* page = FreeImage_LockPage(multi, index);
+  if (!page) return Bitmap();
+  Bitmap copy(FreeImage_Clone(page));
+  FreeImage_UnlockPage(multi, page, FALSE);
+  return copy;
+}
+
+Bitmap LoadPage(const std::string& path, OpenedIcon* icon, int index, bool masked) {
+  if (masked) {
+    if (!icon->maskedTried) {
+      icon->maskedTried = true;
+      if (icon->multi) {
+        icon->maskedMulti =
+            FreeImage_OpenMultiBitmap(FIF_ICO, path.c_str(), FALSE, TRUE, TRUE, ICO_MAKEALPHA);
+      } else {
+        icon->maskedSingle.reset(FreeImage_Load(FIF_ICO, path.c_str(), ICO_MAKEALPHA));
+      }
+    }
+    if (icon->maskedMulti && index < FreeImage_GetPageCount(icon->maskedMulti)) {
+      return ClonePage(icon->maskedMulti, index);
+    }
+    if (icon->maskedSingle && index == 0) return Bitmap(FreeImage_Clone(icon->maskedSingle.get()));
+    // Without the second reading the plain page is still better than none.
+  }
+  if (icon->multi) return ClonePage(icon->multi, index);
+  if (index == 0 && icon->single) return std::move(icon->single);
+  return Bitmap();
+}
+
+std::vector<int> ChoosePages(int pages, int mode) {
+  std::vector<int> chosen;
+  switch (mode) {
+    case 1: chosen.push_back(0); break;
+    case 2: chosen.push_back((pages + 1) / 2 - 1); break;
+    case 3: chosen.push_back(pages - 1); break;
+    case 4: chosen.push_back(RandomBetween(1, pages) - 1); break;
+    default:
+      for (int i = 0; i < pages; ++i) chosen.push_back(i);
+      break;
+  }
+  return chosen;
+}
+
+// Formats that keep an alpha channel; everything else is flattened on white.
+bool KeepsAlpha(const std::string& ext) {
+  for (const char* e : {"ico", "png", "jng", "jxr", "webp", "tga", "psd", "dds"}) {
+    if (ext == e) return true;
+  }
+  return false;
+}
+
+bool EndsWithIgnoreCase(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         EqualsIgnoreCaseAscii(std::string_view(text).substr(text.size() - tail.size()), tail);
+}
+
+// Saves through FreeImage or the exact-palette writer into tempPath, then moves the file into
+// place: a failed save (the library truncates its target before it knows it can write the
+// depth) must not destroy an existing output.
+bool SaveViaTemp(FIBITMAP* image, const std::string& outputPath, const std::string& tempPath,
+                 bool exactPalette) {
+  const OutputTarget& target = gJob.target;
+  bool ok = exactPalette
+                ? SaveBmpExactPalette(image, tempPath)
+                : FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(target.formatId), image,
+                                 tempPath.c_str(), target.saveFlags) == TRUE;
+  if (ok) ok = RenamePath(tempPath, outputPath);
+  if (!ok) RemoveFile(tempPath);
+  return ok;
+}
+
+}  // namespace
+
+std::string AddFrameSuffix(const std::string& path, const std::string& extension, int frame) {
+  const std::string suffix = "[" + std::to_string(frame) + "]";
+  const std::string tail = "." + extension;
+  const std::string name = FilePart(path);
+  if (!extension.empty() && EndsWithIgnoreCase(name, tail)) {
+    return path.substr(0, path.size() - tail.size()) + suffix + path.substr(path.size() - tail.size());
+  }
+  return path + suffix;
+}
+
+bool ConvertImageFile() {
+  gConvertResult.writtenPaths.clear();
+  const std::string path = gJob.currentFile;
+
+  std::vector<IconFrameInfo> frames;
+  if (!ValidateIconFile(path, &frames)) return false;
+  OpenedIcon icon;
+  if (!OpenIcon(path, &icon)) return false;
+
+  const int setting = gSettings.icoFrameLoading;
+  const int mode = setting >= 1 && setting <= 4 ? setting : 0;
+  const std::string& ext = gJob.target.extension;
+  const bool suffixFrames =
+      mode == 0 && icon.pages >= 2 &&
+      ToLowerAscii(gSettings.filenameMask).find("%frame%") == std::string::npos;
+
+  int attempted = 0;
+  int saved = 0;
+  for (int index : ChoosePages(icon.pages, mode)) {
+    // A paletted or high-colour frame carries its transparency in the AND mask, which the plain
+    // reading drops.
+    const bool masked = index < static_cast<int>(frames.size()) && !frames[index].png &&
+                        frames[index].bitCount < 32 && frames[index].maskHasTransparency;
+    Bitmap image = LoadPage(path, &icon, index, masked);
+    int w = image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0;
+    int h = image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
+    gJob.sourceBitDepth = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;
+    if (w == 0 || h == 0) continue;
+    ++attempted;
+
+    image = RotateImageToSettings(std::move(image));
+    w = static_cast<int>(FreeImage_GetWidth(image.get()));
+    h = static_cast<int>(FreeImage_GetHeight(image.get()));
+    image = ResizeImageToSettings(std::move(image), w, h);
+    w = static_cast<int>(FreeImage_GetWidth(image.get()));
+    h = static_cast<int>(FreeImage_GetHeight(image.get()));
+
+    if (image && ext == "ico" && (w > 128 || h > 128)) {
+      image.reset(FreeImage_Rescale(image.get(), 128, 128, FILTER_BICUBIC));
+      w = h = 128;
+    }
+    if (image && FreeImage_IsTransparent(image.get()) && !KeepsAlpha(ext)) {
+      const unsigned bpp = FreeImage_GetBPP(image.get());
+      if (bpp < 8 || bpp > 32) image.reset(FreeImage_ConvertTo32Bits(image.get()));
+      RGBQUAD white{};
+      white.rgbRed = white.rgbGreen = white.rgbBlue = 255;
+      if (image) image.reset(FreeImage_Composite(image.get(), FALSE, &white, nullptr));
+    }
+
+    ApplyFlip(image.get());
+    image = AdjustImageColors(std::move(image));
+    image = ApplyGreyscale(std::move(image));
+    image = ApplyThreshold(std::move(image));
+    image = ApplyDither(std::move(image));
+    image = ApplyFrame(std::move(image), w, h);
+    gJob.imageWidth = w;
+    gJob.imageHeight = h;
+    gJob.frameNumber = index + 1;
+    image = ApplyWatermark(std::move(image), w, h);
+    image = ConvertToOutputDepth(std::move(image));
+
+    gJob.outputPath = MakeOutputPath();
+    gJob.tempOutputPath = MakeTempOutputPath();
+    if (suffixFrames) gJob.outputPath = AddFrameSuffix(gJob.outputPath, ext, index + 1);
+    const std::string& out = gJob.outputPath;
+
+    // With the default mask an ico written into its own folder would be the input itself.
+    if (!image || IsSameFile(out, path)) continue;
+
+    bool ok = false;
+    if (ext == "psd" || ext == "dds" || ext == "pcx") {
+      const DevilSaveResult r =
+          SaveWithDevil(image.get(), gJob.target.formatId, out, gJob.tempOutputPath);
+      if (r == DevilSaveResult::NoMemory) return false;
+      ok = r == DevilSaveResult::Saved;
+    } else {
+      const bool exact = ext == "bmp" && gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == 1;
+      ok = SaveViaTemp(image.get(), out, gJob.tempOutputPath, exact);
+    }
+    if (ok) {
+      ++saved;
+      gConvertResult.writtenPaths.push_back(out);
+    }
+  }
+  return attempted > 0 && saved == attempted;
+}

@@ -1,0 +1,53 @@
+#include "core/output_depth.h"
+
+#include "core/conversion_job.h"
+#include "core/output_formats.h"
+
+#include <string>
+
+namespace {
+
+Bitmap Convert(Bitmap image, FIBITMAP* (*convert)(FIBITMAP*)) {
+  if (!image) return image;
+  return Bitmap(convert(image.get()));
+}
+
+}  // namespace
+
+Bitmap ConvertToOutputDepth(Bitmap image) {
+  if (!image) return image;
+  OutputTarget& target = gJob.target;
+  if (target.automaticDepth) {
+    target.bitsPerPixel = NextAllowedBpp(target.extension, gJob.sourceBitDepth);
+  }
+  const int32_t bpp = target.bitsPerPixel;
+  const int32_t current = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+  if (current == bpp) return image;
+  const std::string& ext = target.extension;
+  switch (bpp) {
+    case 96: return Convert(std::move(image), FreeImage_ConvertToRGBF);
+    case 48: return Convert(std::move(image), FreeImage_ConvertToRGB16);
+    case 32: return Convert(std::move(image), FreeImage_ConvertTo32Bits);
+    case 24: return Convert(std::move(image), FreeImage_ConvertTo24Bits);
+    case 16:
+      if (current > 32) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);
+      // Icons and Targa store 16-bit pixels as 5-5-5.
+      if (ext == "ico" || ext == "tga") {
+        return Convert(std::move(image), FreeImage_ConvertTo16Bits555);
+      }
+      return Convert(std::move(image), FreeImage_ConvertTo16Bits565);
+    case 8:
+      // The JPEG family has no palettes: 8 bits there means greyscale.
+      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr") {
+        return Convert(std::move(image), FreeImage_ConvertTo8Bits);
+      }
+      if (current != 24) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);
+      if (!image) return image;
+      return Bitmap(FreeImage_ColorQuantizeEx(image.get(), FIQ_WUQUANT, 256, 0, nullptr));
+    case 4: return Convert(std::move(image), FreeImage_ConvertTo4Bits);
+    case 1:
+      if (!image) return image;
+      return Bitmap(FreeImage_Dither(image.get(), FID_FS));
+    default: return Bitmap();
+  }
+}

@@ -1,0 +1,281 @@
+#include "platform/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+struct FontFace {
+  FT_Face face = nullptr;
+  int flags = 0;
+  bool embolden = false;  // the family has no bold face; fontconfig asks us to synthesise it
+  std::string family;
+};
+
+namespace {
+
+std::mutex gFontMutex;
+FT_Library gFreeType = nullptr;
+FcConfig* gFontConfig = nullptr;
+FontFace* gSlots[kFontSlotCount] = {};
+
+// Both libraries start on the first load: the font scan costs tens of milliseconds.
+bool StartFontLibraries() {
+  if (!gFontConfig) {
+    gFontConfig = FcInitLoadConfigAndFonts();
+    if (!gFontConfig) return false;
+  }
+  if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) {
+    gFreeType = nullptr;
+    return false;
+  }
+  return true;
+}
+
+// The requested family and the families the configuration binds to it strongly (the metric
+// aliases such as Arial -> Liberation Sans). Weakly bound ones are the generic fallbacks.
+std::vector<std::string> AcceptedFamilies(FcPattern* substituted) {
+  std::vector<std::string> out;
+  FcPatternIter it;
+  if (!FcPatternFindIter(substituted, &it, FC_FAMILY)) return out;
+  int n = FcPatternIterValueCount(substituted, &it);
+  for (int i = 0; i < n; ++i) {
+    FcValue v;
+    FcValueBinding binding;
+    if (FcPatternIterGetValue(substituted, &it, i, &v, &binding) != FcResultMatch) continue;
+    if (v.type != FcTypeString) continue;
+    if (i == 0 || binding != FcValueBindingWeak) out.emplace_back(reinterpret_cast<const char*>(v.u.s));
+  }
+  return out;
+}
+
+// Family names compare as fontconfig compares them: ignoring case and blanks.
+bool SameFamily(const char* a, const char* b) {
+  for (;;) {
+    while (*a == ' ') ++a;
+    while (*b == ' ') ++b;
+    if (!*a || !*b) return !*a && !*b;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    ++a, ++b;
+  }
+}
+
+bool FamilyAccepted(FcPattern* match, const std::vector<std::string>& accepted) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    for (const std::string& a : accepted) {
+      if (SameFamily(reinterpret_cast<const char*>(name), a.c_str())) return true;
+    }
+  }
+  return false;
+}
+
+FontFace* OpenFace(const std::string& family, int sizePoints, int flags) {
+  if (family.empty() || sizePoints <= 0 || !StartFontLibraries()) return nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return nullptr;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, (flags & kFontBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, (flags & kFontItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(gFontConfig, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  std::vector<std::string> accepted = AcceptedFamilies(pattern);
+
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(gFontConfig, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return nullptr;
+
+  FontFace* font = nullptr;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcBool embolden = FcFalse;
+  if (FamilyAccepted(match, accepted) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    FT_Face face = nullptr;
+    if (FT_New_Face(gFreeType, reinterpret_cast<const char*>(file), index, &face) == 0) {
+      if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, sizePoints * 64, 96, 96) == 0) {
+        font = new FontFace;
+        font->face = face;
+        font->flags = flags;
+        font->embolden = embolden == FcTrue;
+        font->family = face->family_name ? face->family_name : family;
+      } else {
+        FT_Done_Face(face);
+      }
+    }
+  }
+  FcPatternDestroy(match);
+  return font;
+}
+
+void CloseFace(FontFace* font) {
+  if (!font) return;
+  FT_Done_Face(font->face);
+  delete font;
+}
+
+// Invalid sequences become U+FFFD so a damaged name still draws something.
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+  std::vector<char32_t> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    char32_t cp = c;
+    if (c >= 0x80) {
+      if ((c & 0xE0) == 0xC0) {
+        extra = 1, cp = c & 0x1F;
+      } else if ((c & 0xF0) == 0xE0) {
+        extra = 2, cp = c & 0x0F;
+      } else if ((c & 0xF8) == 0xF0) {
+        extra = 3, cp = c & 0x07;
+      } else {
+        out.push_back(0xFFFD);
+        ++i;
+        continue;
+      }
+    }
+    size_t k = 1;
+    for (; k <= extra && i + k < s.size(); ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (k <= extra) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+FT_Int32 LoadFlags(bool antialiased) {
+  return antialiased ? (FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)
+                     : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_NO_BITMAP);
+}
+
+bool LoadGlyph(const FontFace& font, char32_t cp, bool antialiased) {
+  FT_UInt index = FT_Get_Char_Index(font.face, cp);
+  if (FT_Load_Glyph(font.face, index, LoadFlags(antialiased)) != 0) return false;
+  if (font.embolden) FT_GlyphSlot_Embolden(font.face->glyph);
+  return true;
+}
+
+// Whole-pixel ascent; the baseline of a text drawn at y lies at y + ascent.
+int Ascent(const FontFace& font) { return static_cast<int>((font.face->size->metrics.ascender + 32) >> 6); }
+int Descent(const FontFace& font) { return static_cast<int>((-font.face->size->metrics.descender + 32) >> 6); }
+
+}  // namespace
+
+bool LoadFont(int slot, const std::string& family, int sizePoints, int flags) {
+  if (slot < 0 || slot >= kFontSlotCount) return false;
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  CloseFace(gSlots[slot]);
+  gSlots[slot] = OpenFace(family, sizePoints, flags);
+  return gSlots[slot] != nullptr;
+}
+
+void FreeFont(int slot) {
+  if (slot < 0 || slot >= kFontSlotCount) return;
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  CloseFace(gSlots[slot]);
+  gSlots[slot] = nullptr;
+}
+
+const FontFace* GetFont(int slot) {
+  if (slot < 0 || slot >= kFontSlotCount) return nullptr;
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  return gSlots[slot];
+}
+
+std::string FontFamilyName(const FontFace& font) { return font.family; }
+
+int RasterTextWidth(const FontFace& font, std::string_view utf8) {
+  long width = 0;
+  for (char32_t cp : DecodeUtf8(utf8)) {
+    if (LoadGlyph(font, cp, false)) width += font.face->glyph->advance.x;
+  }
+  return static_cast<int>((width + 32) >> 6);
+}
+
+int RasterTextHeight(const FontFace& font) { return Ascent(font) + Descent(font); }
+
+double VectorTextWidth(const FontFace& font, std::string_view utf8) {
+  double width = 0;
+  for (char32_t cp : DecodeUtf8(utf8)) {
+    if (LoadGlyph(font, cp, true)) width += font.face->glyph->linearHoriAdvance / 65536.0;
+  }
+  return width;
+}
+
+void RenderGlyphs(const FontFace& font, std::string_view utf8, bool antialiased,
+                  const std::function<void(const GlyphImage&)>& fn) {
+  const int ascent = Ascent(font);
+  FT_Pos pen = 0;  // 26.6
+  for (char32_t cp : DecodeUtf8(utf8)) {
+    if (!LoadGlyph(font, cp, antialiased)) continue;
+    FT_GlyphSlot slot = font.face->glyph;
+    FT_Pos advance = antialiased ? static_cast<FT_Pos>(std::lround(slot->linearHoriAdvance / 1024.0))
+                                 : slot->advance.x;
+    FT_Pos whole = pen & ~63;
+    if (antialiased && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Translate(&slot->outline, pen - whole, 0);
+    if (FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0 &&
+        slot->bitmap.buffer && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+      GlyphImage g;
+      g.x = static_cast<int>(whole >> 6) + slot->bitmap_left;
+      g.y = ascent - slot->bitmap_top;
+      g.width = static_cast<int>(slot->bitmap.width);
+      g.height = static_cast<int>(slot->bitmap.rows);
+      g.pitch = slot->bitmap.pitch;
+      g.mono = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+      g.buffer = slot->bitmap.buffer;
+      if (g.pitch < 0) g.buffer += static_cast<ptrdiff_t>(-g.pitch) * (g.height - 1);
+      fn(g);
+    }
+    pen += advance;
+  }
+}
+
+int DecorationLines(const FontFace& font, TextLine lines[2]) {
+  const FT_Face face = font.face;
+  const FT_Fixed scale = face->size->metrics.y_scale;
+  const int ascent = Ascent(font);
+  auto toPixels = [&](FT_Short units) { return static_cast<double>(FT_MulFix(units, scale)) / 64.0; };
+  int count = 0;
+  if (font.flags & kFontUnderline) {
+    // The face gives the centre of the line, below the baseline when negative.
+    double thickness = std::max(1.0, std::round(toPixels(face->underline_thickness)));
+    double centre = ascent - toPixels(face->underline_position);
+    lines[count++] = {static_cast<int>(std::lround(centre - thickness / 2)), static_cast<int>(thickness)};
+  }
+  if (font.flags & kFontStrikeOut) {
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    double position, thickness;
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+      position = toPixels(os2->yStrikeoutPosition);
+      thickness = toPixels(os2->yStrikeoutSize);
+    } else {
+      // Faces without the table: a third of the ascent above the baseline, as thick as the underline.
+      position = ascent / 3.0;
+      thickness = toPixels(face->underline_thickness);
+    }
+    thickness = std::max(1.0, std::round(thickness));
+    // yStrikeoutPosition is the top of the stroke above the baseline.
+    lines[count++] = {static_cast<int>(std::lround(ascent - position)), static_cast<int>(thickness)};
+  }
+  return count;
+}

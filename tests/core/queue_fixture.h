@@ -1,0 +1,55 @@
+// A temporary folder tree and a fresh session for the input-queue and worker tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app_settings.h"
+#include "core/conversion_job.h"
+#include "core/format_lists.h"
+#include "core/input_formats.h"
+#include "core/output_formats.h"
+#include "core/input_file_map.h"
+#include "core/progress_state.h"
+#include "platform/file_system.h"
+
+class QueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSettings_ = gSettings;
+    char pattern[] = "/tmp/glintrove_queue_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = std::string(pattern) + "/";
+    BuildExtensionLists();
+    InitInputFormats();
+    InitOutputFormats();
+    SetDefaultSettings(1);
+    NewSession();
+    gJob.consoleRun = 1;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(root_);
+    InputFileMap.Clear();
+    gSettings = savedSettings_;
+  }
+
+  // Writes a file (folders on the way are made) and returns its full path.
+  std::string Put(const std::string& relative, const std::string& data = "x") {
+    std::filesystem::create_directories(std::filesystem::path(root_ + relative).parent_path());
+    EXPECT_TRUE(WriteWholeFile(root_ + relative, data));
+    return root_ + relative;
+  }
+
+  static std::vector<std::string> QueuedPaths() {
+    std::vector<std::string> paths;
+    InputFileMap.ForEach([&](const std::string& p, const InputFileEntry&) { paths.push_back(p); });
+    return paths;
+  }
+
+  std::string root_;
+  AppSettings savedSettings_;
+};
