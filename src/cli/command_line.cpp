@@ -16,7 +16,6 @@
 #include "platform/text.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -30,16 +29,11 @@ std::string TrimmedParameter(const std::vector<std::string>& params, int positio
 
 bool BeginsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-[[noreturn]] void EndProcess() {
-  CleanupAtExit();
-  fflush(stdout);
-  std::exit(0);
-}
-
 std::string ProgramTitle() { return GetProgramTitle(kProductString, kProgramVersion); }
 
 void OpenTitledConsole() {
-  OpenConsole(CleanupAtExit);
+  // A close of the console during the key wait must not leave the terminal without echo.
+  RegisterCleanup(RestoreConsoleInput);
   SetConsoleTitleText(ProgramTitle());
 }
 

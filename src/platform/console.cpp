@@ -1,43 +1,18 @@
 #include "platform/console.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-void (*gOnClose)() = nullptr;
-
 // The terminal settings in force before a key wait, so a close during the wait can restore echo.
 std::mutex gTermMutex;
 bool gTermSaved = false;
 termios gSavedTerm{};
-
-void RestoreTerminal() {
-  std::lock_guard<std::mutex> lock(gTermMutex);
-  if (gTermSaved) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerm);
-    gTermSaved = false;
-  }
-}
-
-void WatchCloseSignals(sigset_t set) {
-  int signal = 0;
-  while (sigwait(&set, &signal) != 0) {
-  }
-  RestoreTerminal();
-  if (gOnClose) gOnClose();
-  fflush(stdout);
-  // Worker threads may still be running: leave without running static destructors under them.
-  _exit(0);
-}
 
 // True when a further byte arrives within the given time.
 bool MoreInput(int milliseconds) {
@@ -53,20 +28,6 @@ void PrintLine(const std::string& text) {
   // One write per line keeps lines from the worker and the main thread whole.
   fwrite(line.data(), 1, line.size(), stdout);
   fflush(stdout);
-}
-
-void OpenConsole(void (*onClose)()) {
-  static std::once_flag once;
-  gOnClose = onClose;
-  std::call_once(once, [] {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGTERM);
-    // Threads started later inherit the mask, so only the watcher ever takes these signals.
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread(WatchCloseSignals, set).detach();
-  });
 }
 
 void SetConsoleTitleText(const std::string& title) {
@@ -106,5 +67,13 @@ void WaitForKey() {
     }
     if (!sequence) break;
   }
-  RestoreTerminal();
+  RestoreConsoleInput();
+}
+
+void RestoreConsoleInput() {
+  std::lock_guard<std::mutex> lock(gTermMutex);
+  if (gTermSaved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerm);
+    gTermSaved = false;
+  }
 }

@@ -7,14 +7,11 @@
 // text prints as one blank. Safe to call from a worker thread.
 void PrintLine(const std::string& text);
 
-// Makes the close of the console (SIGHUP, SIGTERM) run onClose once and end the process with exit
-// code 0. Call it before any thread starts: the signals are taken by a watcher thread, so
-// onClose runs as ordinary code, not inside a signal handler.
-void OpenConsole(void (*onClose)());
-
 // Sets the terminal's title; does nothing when standard output is not a terminal.
 void SetConsoleTitleText(const std::string& title);
 
 // Waits until a key that types a character is pressed, without echo. Returns at once when
 // standard input is not a terminal, since nobody could press a key there.
 void WaitForKey();
+// Gives the terminal its echo back when the process ends during a key wait (from any thread).
+void RestoreConsoleInput();
