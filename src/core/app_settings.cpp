@@ -26,6 +26,11 @@ constexpr const char* kColorList = "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00
 #define ROW_C(g, k, m, v) SettingDef{g, k, K::Color, &S::m, D::Value, 0, 0.0f, v}
 #define ROW_SPECIAL(g, k, kind, m, d) SettingDef{g, k, kind, &S::m, d, 0, 0.0f, nullptr}
 
+SettingDef InFileAt(SettingDef def, int8_t position) {
+  def.fileOrder = position;
+  return def;
+}
+
 const SettingDef kSettings[] = {
     ROW_I("General", "CFG", cfg, 19),
     ROW_T("General", "Language", language, "en"),
@@ -33,11 +38,11 @@ const SettingDef kSettings[] = {
     ROW_SPECIAL("General", "Update Date", K::Date, updateDate, D::Now),
     ROW_F("General", "Save Window Position", saveWindowPosition, 1),
 
-    ROW_F("Window", "IsMaximized", isMaximized, 0),
-    ROW_SPECIAL("Window", "X", K::Int32, windowX, D::CenterX),
-    ROW_SPECIAL("Window", "Y", K::Int32, windowY, D::CenterY),
-    ROW_I("Window", "Width", windowWidth, 510),
-    ROW_I("Window", "Height", windowHeight, 330),
+    InFileAt(ROW_F("Window", "IsMaximized", isMaximized, 0), 1),
+    InFileAt(ROW_SPECIAL("Window", "X", K::Int32, windowX, D::CenterX), 4),
+    InFileAt(ROW_SPECIAL("Window", "Y", K::Int32, windowY, D::CenterY), 5),
+    InFileAt(ROW_I("Window", "Width", windowWidth, 510), 2),
+    InFileAt(ROW_I("Window", "Height", windowHeight, 330), 3),
 
     ROW_T("Interface", "UI Theme", uiTheme, "handdrawn"),
     ROW_I("Interface", "UI Size", uiSize, 2),

@@ -200,6 +200,9 @@ struct SettingDef {
   int32_t intValue;
   float floatValue;
   const char* textValue;
+  // Position among its group's keys in config.ini when that differs from record order (the
+  // Window group); 0 keeps record order.
+  int8_t fileOrder = 0;
 };
 
 // Every persisted setting in record order.

@@ -1,0 +1,184 @@
+// Two real processes: a holder of the instance lock, and the glintrove binary started beside it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/build_constants.h"
+#include "core/startup.h"
+#include "platform/single_instance.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(int fd) {
+  std::string data;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) data.append(buf, static_cast<size_t>(n));
+  return data;
+}
+
+// Runs the binary with exactly the given environment and collects its output.
+RunResult RunGlintrove(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::string outPath = fs::temp_directory_path() / ("gl_out_" + std::to_string(getpid()));
+  std::string errPath = outPath + "_err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int n = open("/dev/null", O_RDONLY);
+    dup2(n, 0), dup2(o, 1), dup2(e, 2);
+    std::vector<char*> argv{const_cast<char*>(GLINTROVE_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+    execve(GLINTROVE_BINARY, argv.data(), envp.data());
+    _exit(127);
+  }
+  RunResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int fo = open(outPath.c_str(), O_RDONLY), fe = open(errPath.c_str(), O_RDONLY);
+  r.out = ReadAll(fo);
+  r.err = ReadAll(fe);
+  close(fo), close(fe);
+  unlink(outPath.c_str()), unlink(errPath.c_str());
+  return r;
+}
+
+// A separate process that takes the instance lock with the given runtime folder and keeps it
+// until told to let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& runtimeDir) {
+    int ready[2], quit[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(quit), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]), close(quit[1]);
+      setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+      int handle = AcquireInstanceLock(GetProgramTitle(kProductString, kProgramVersion));
+      char ok = handle >= 0 ? '1' : '0';
+      (void)!write(ready[1], &ok, 1);
+      char c;
+      (void)!read(quit[0], &c, 1);
+      _exit(0);
+    }
+    close(ready[1]), close(quit[0]);
+    quit_ = quit[1];
+    char ok = 0;
+    EXPECT_EQ(read(ready[0], &ok, 1), 1);
+    close(ready[0]);
+    held_ = ok == '1';
+  }
+  ~LockHolder() { Stop(); }
+  bool held() const { return held_; }
+  void Stop() {
+    if (pid_ <= 0) return;
+    close(quit_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int quit_ = -1;
+  bool held_ = false;
+};
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/glintrove_si_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    runtime_ = root_ + "/run";
+    home_ = root_ + "/home";
+    fs::create_directories(runtime_);
+    fs::create_directories(home_);
+    chmod(runtime_.c_str(), 0700);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::vector<std::string> Env(bool withRuntime) const {
+    std::vector<std::string> env{"HOME=" + home_, "PATH=/usr/bin:/bin", "TMPDIR=" + root_};
+    if (withRuntime) env.push_back("XDG_RUNTIME_DIR=" + runtime_);
+    return env;
+  }
+
+  std::string root_, runtime_, home_;
+};
+
+const char kDesktopLine[] = "desktop face is not built yet";
+
+TEST_F(SingleInstanceTest, SecondProcessEndsSilentlyWhileTheLockIsHeld) {
+  LockHolder holder(runtime_);
+  ASSERT_TRUE(holder.held());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"-v"},
+        std::vector<std::string>{"-i", "/nonexistent.ico", "-o", "/tmp/", "-c", "png"}}) {
+    RunResult r = RunGlintrove(args, Env(true));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+  }
+  holder.Stop();
+  // Once the holder has ended the same start gets past the lock.
+  RunResult r = RunGlintrove({}, Env(true));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find(kDesktopLine), std::string::npos) << r.err;
+}
+
+TEST_F(SingleInstanceTest, SeparateRuntimeFoldersDoNotClash) {
+  fs::create_directories(root_ + "/elsewhere");
+  LockHolder holder(root_ + "/elsewhere");
+  ASSERT_TRUE(holder.held());
+  RunResult r = RunGlintrove({}, Env(true));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find(kDesktopLine), std::string::npos) << r.err;
+}
+
+TEST_F(SingleInstanceTest, LockFileIsNamedAfterTheTitle) {
+  std::string title = GetProgramTitle(kProductString, kProgramVersion);
+  RunResult r = RunGlintrove({}, Env(true));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(fs::exists(runtime_ + "/" + title + ".lock"));
+
+  // Without a runtime folder the lock goes to the temp folder with the user id in its name.
+  r = RunGlintrove({}, Env(false));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(fs::exists(root_ + "/" + title + "-" + std::to_string(getuid()) + ".lock"));
+}
+
+TEST_F(SingleInstanceTest, UnusableRuntimeFolderFallsBackToTheTempFolder) {
+  std::vector<std::string> env{"HOME=" + home_, "PATH=/usr/bin:/bin", "TMPDIR=" + root_,
+                               "XDG_RUNTIME_DIR=" + root_ + "/missing"};
+  RunResult r = RunGlintrove({}, env);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find(kDesktopLine), std::string::npos) << r.err;
+}
+
+}  // namespace
