@@ -10,7 +10,7 @@
 #include "core/output_formats.h"
 #include "core/progress_state.h"
 #include "core/ui_texts.h"
-#include "core/watermark_font.h"
+#include "core/watermark_step.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -163,8 +163,8 @@ int RunCommandLineConversion(uint8_t quiet) {
   run.Block(ListingBlock::WatermarkType);
   if (s.doWatermark == 1) {
     run.Block(ListingBlock::TextWatermark);
-    if (!LoadWatermarkFont(s.wmFont, s.wmFontSize,
-                           GetFontStyleFlags(s.wmFontStyle) + GetFontEffectFlags(s.wmFontEffect))) {
+    // The font of "Font", "Font Size", "Font Style" and "Font Effect", into the shared slot.
+    if (!LoadWatermarkFont()) {
       return Fail("Invalid watermark font");
     }
   } else if (s.doWatermark == 2) {
