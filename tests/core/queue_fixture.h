@@ -30,6 +30,7 @@ class QueueTest : public ::testing::Test {
     SetDefaultSettings(1);
     NewSession();
     gJob.consoleRun = 1;
+    gJob.modeWord.clear();
   }
   void TearDown() override {
     std::filesystem::remove_all(root_);
