@@ -338,7 +338,11 @@ class PictureWatermarkTest : public WatermarkStepTest {
 };
 
 TEST_F(PictureWatermarkTest, PictureLandsAtItsAnchor) {
+  bool fontsBefore = FontLibrariesStarted();  // each ctest run is a fresh process
   Bitmap out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  if (!fontsBefore) {
+    EXPECT_FALSE(FontLibrariesStarted());
+  }
   ASSERT_TRUE(out);
   EXPECT_EQ(PixelAt(out.get(), 16, 8), (Rgb{255, 0, 0}));
   EXPECT_EQ(PixelAt(out.get(), 17, 9), (Rgb{255, 0, 0}));
