@@ -148,6 +148,26 @@ TEST_F(ProgramTest, ModesPrintExactly) {
   }
 }
 
+// A reader that quits early ("glintrove -h | head -1") must not turn the exit code into a signal.
+TEST_F(ProgramTest, ClosedOutputStillEndsWithCodeZero) {
+  int outPipe[2];
+  ASSERT_EQ(pipe(outPipe), 0);
+  close(outPipe[0]);  // no reader at all: the first write fails at once
+  std::vector<std::string> args = {GLINTROVE_BINARY, "-h"};
+  std::vector<std::string> env = Environment();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    execve(args[0].c_str(), Pointers(args).data(), Pointers(env).data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(ProgramTest, ErrorsEndTheRunWithOneLine) {
   WriteIcon("icons/a.ico");
   testutil::WriteFileText(Path("empty.ico"), "");
