@@ -7,5 +7,6 @@ out=${1:-/tmp/glintrove-samples}
 mkdir -p "$out"
 # A private lock folder, so a desktop instance of the same user does not silence this run.
 export XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 "$root/build/glintrove" -i "$root/samples/" -o "$out/" -c png
 ls -l "$out"

@@ -196,12 +196,6 @@ void StoreInt(AppSettings& s, const SettingMember& member, int64_t value) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -294,7 +288,7 @@ void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings&
       if (auto p = std::get_if<float S::*>(&row.target)) s.*(*p) = ReadOptionDecimal(value);
       break;
     case OptionKind::Word:
-      StoreInt(s, row.target, ParseOptionWord(row.wordCategory, TrimSpaces(value)));
+      StoreInt(s, row.target, ParseOptionWord(row.wordCategory, TrimBlanks(value)));
       break;
     case OptionKind::Flag: StoreInt(s, row.target, row.flagValue); break;
   }

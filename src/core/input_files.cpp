@@ -133,7 +133,7 @@ int AddFolderFiles(const std::string& folder) {
 int ImportFolderThread(int) {
   int32_t processed = 0;
   int32_t added = 0;
-  const std::string root = gJob.inputFolder;
+  const std::string root = WithTrailingSlash(gJob.inputFolder);
   std::vector<FolderEntry> entries;
   WalkPath walk;
   FileIdentity rootId;

@@ -5,8 +5,10 @@
 #include <vector>
 
 // Called for every file AddInputFile accepts, unless the job is a console run. The desktop sets
-// it to append the row and fill the output folder; it may run on an import worker thread, so it
-// must carry its work to the user-interface thread in order.
+// it to append the path as the file list's last row and, while the output-folder box is empty,
+// to make the job's input folder (or, without one, the file's folder) the output folder. It may
+// run on an import worker thread, so it must carry that work to the user-interface thread in the
+// order of the calls.
 using InputFileAcceptedHook = void (*)(const std::string& path);
 void SetInputFileAcceptedHook(InputFileAcceptedHook hook);
 

@@ -50,6 +50,15 @@ void ReleaseWorker() {
   gGate.released.notify_all();
 }
 
+void StepWorker() {
+  {
+    std::lock_guard<std::mutex> lock(gGate.mutex);
+    gGate.held = true;
+    ++gGate.releases;
+  }
+  gGate.released.notify_all();
+}
+
 void PassWorkerGate() {
   std::unique_lock<std::mutex> lock(gGate.mutex);
   ++gGate.arrivals;

@@ -39,6 +39,9 @@ struct ProgressLockGuard {
 // the new hold takes effect at the next gate.
 void HoldWorker();
 void ReleaseWorker();
+// Lets a worker waiting at the gate begin one item and keeps the gate held for the next one
+// (release and hold in one step, so the worker cannot slip through the next gate in between).
+void StepWorker();
 // Called by the worker before it begins each item (and before it tests the run flag).
 void PassWorkerGate();
 // How many times a worker of this run has arrived at the gate.

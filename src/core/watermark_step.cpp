@@ -1,3 +1,274 @@
 #include "core/watermark_step.h"
 
-Bitmap ApplyWatermark(Bitmap image, int /*width*/, int /*height*/) { return image; }
+#include "core/app_settings.h"
+#include "core/drawn_layer.h"
+#include "core/hex_color.h"
+#include "core/icon_validation.h"
+#include "core/output_naming.h"
+#include "platform/drawing.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kLineBreak = "%eol%";
+
+bool TextWatermark() { return gSettings.doWatermark == 1; }
+
+int XOffset() { return TextWatermark() ? gSettings.wmTextXOffset : gSettings.wmImageXOffset; }
+int YOffset() { return TextWatermark() ? gSettings.wmTextYOffset : gSettings.wmImageYOffset; }
+
+// The room of the watermark: the image, or inside the frame bands when the kind's boundary is
+// the frame and a frame is drawn.
+bool InsideFrame() {
+  int boundary = TextWatermark() ? gSettings.wmTextBoundary : gSettings.wmImageBoundary;
+  return gSettings.doFrame != 0 && boundary == 1;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t at = FindIgnoreCaseAscii(text, kLineBreak, start);
+    lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + std::char_traits<char>::length(kLineBreak);
+  }
+  return lines;
+}
+
+int LineY(int line, int step) { return gSettings.wmTextPadding + line * step; }
+
+Bitmap BuildTextLayer() {
+  const FontFace* font = GetFont(kWatermarkFontSlot);
+  if (!font) return nullptr;
+  CanvasPtr text = CreateCanvas(10, 10);
+  if (!text) return nullptr;
+  WatermarkTextBox box = MeasureWatermarkText(*font, ExpandWatermarkText());
+  if (!ResizeCanvas(*text, box.width, box.height)) return nullptr;
+  const AppSettings& s = gSettings;
+  const int p = s.wmTextPadding;
+  const bool single = box.lines.size() == 1;
+
+  CanvasPtr layer = CreateCanvas(box.width, box.height);
+  if (!layer) return nullptr;
+  if (!s.wmTextAntialiasing) {
+    const uint32_t front = HexToRGBA(s.wmFontColor, s.wmTextOpacity);
+    const uint32_t back = HexToRGBA(s.wmBackColor, s.wmBackOpacity);
+    FloodFill(*text, 0, 0, back);
+    for (size_t i = 0; i < box.lines.size(); ++i) {
+      const std::string& line = box.lines[i];
+      int x = single ? p : GetWatermarkLineX(RasterTextWidth(*font, line), box.width);
+      int y = single ? p : LineY(static_cast<int>(i), box.step);
+      DrawRasterText(*text, *font, x, y, line, front, back);
+    }
+    DrawCanvas(*layer, *text, 0, 0, 255, DrawMode::AllChannels);
+  } else {
+    const uint32_t front = HexToRGBA(s.wmFontColor, 255);
+    const uint32_t back = HexToRGBA(s.wmBackColor, 255);
+    CanvasPtr background = CreateCanvas(box.width, box.height);
+    if (!background) return nullptr;
+    FillVectorOutput(*background, back);
+    for (size_t i = 0; i < box.lines.size(); ++i) {
+      const std::string& line = box.lines[i];
+      // Vector widths round half to even, the default rounding mode.
+      int width = static_cast<int>(std::nearbyint(VectorTextWidth(*font, line)));
+      int x = single ? p : GetWatermarkLineX(width, box.width);
+      int y = single ? p : LineY(static_cast<int>(i), box.step);
+      DrawVectorText(*text, *font, x, y, line, front);
+    }
+    DrawCanvas(*layer, *background, 0, 0, s.wmBackOpacity, DrawMode::Blend);
+    DrawCanvas(*layer, *text, 0, 0, s.wmTextOpacity, DrawMode::Blend);
+  }
+  return LoadCanvasLayer(*layer);
+}
+
+Bitmap BuildPictureLayer() {
+  Bitmap picture = LoadWatermarkPicture(gSettings.wmImage);
+  if (!picture) return nullptr;
+  CanvasPtr source = CanvasFromBitmap(picture.get());
+  if (!source) return nullptr;
+  const bool alpha = FreeImage_GetBPP(picture.get()) == 32;
+  CanvasPtr layer = CreateCanvas(CanvasWidth(*source), CanvasHeight(*source), alpha ? 0 : 0xFF000000);
+  if (!layer) return nullptr;
+  if (gSettings.wmImageGreyscale) {
+    DrawCanvasFiltered(*layer, *source, 0, 0, gSettings.wmImageOpacity, GreyscaleFilter);
+  } else {
+    DrawCanvas(*layer, *source, 0, 0, gSettings.wmImageOpacity, DrawMode::AllChannels);
+  }
+  return LoadCanvasLayer(*layer);
+}
+
+}  // namespace
+
+int GetFontStyleFlags(int style) {
+  switch (style) {
+    case 1: return kFontBold;
+    case 2: return kFontItalic;
+    case 3: return kFontBold | kFontItalic;
+    default: return 0;
+  }
+}
+
+int GetFontEffectFlags(int effect) {
+  switch (effect) {
+    case 1: return kFontUnderline;
+    case 2: return kFontStrikeOut;
+    default: return 0;
+  }
+}
+
+bool LoadWatermarkFont() {
+  return LoadFont(kWatermarkFontSlot, gSettings.wmFont, gSettings.wmFontSize,
+                  GetFontStyleFlags(gSettings.wmFontStyle) + GetFontEffectFlags(gSettings.wmFontEffect));
+}
+
+void ReleaseWatermarkFont() { FreeFont(kWatermarkFontSlot); }
+
+std::string ExpandWatermarkText() {
+  std::string text = gSettings.wmText;
+  if (std::count(text.begin(), text.end(), '%') < 2) return text;
+  // Tokens are found in the setting as written, so a value that brings in a token's text
+  // leaves it as it is.
+  const std::string lower = ToLowerAscii(text);
+  for (const char* token : FilenameTokens) {
+    if (lower.find(token) != std::string::npos) text = ReplaceFilenameToken(text, token);
+  }
+  return text;
+}
+
+WatermarkTextBox MeasureWatermarkText(const FontFace& font, const std::string& text) {
+  WatermarkTextBox box;
+  box.lines = SplitLines(text);
+  int textWidth = 0, textHeight = 0;
+  if (box.lines.size() > 1) {
+    int lineHeight = 10;
+    textWidth = 10;
+    for (const std::string& line : box.lines) {
+      textWidth = std::max(textWidth, RasterTextWidth(font, line));
+      lineHeight = std::max(lineHeight, RasterTextHeight(font));
+    }
+    box.step = lineHeight + gSettings.wmFontLeading;
+    textHeight = lineHeight + static_cast<int>(box.lines.size() - 1) * box.step;
+  } else {
+    textWidth = RasterTextWidth(font, text);
+    textHeight = RasterTextHeight(font);
+  }
+  box.width = textWidth + 2 * gSettings.wmTextPadding;
+  box.height = textHeight + 2 * gSettings.wmTextPadding;
+  return box;
+}
+
+int GetWatermarkLineX(int lineWidth, int boxWidth) {
+  switch (gSettings.wmTextAlignment) {
+    case 0: return gSettings.wmTextPadding;
+    case 1: return static_cast<int>(std::lround(static_cast<float>(boxWidth - lineWidth) / 2.0f));
+    case 2: return boxWidth - lineWidth - gSettings.wmTextPadding;
+    default: return 0;
+  }
+}
+
+Bitmap LoadWatermarkPicture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  switch (format) {
+    case FIF_BMP:
+    case FIF_PNG:
+    case FIF_JPEG:
+      return Bitmap(FreeImage_Load(format, path.c_str(), 0));
+    case FIF_ICO: {
+      // The icon reader trusts the file's directory; check it before FreeImage sees it.
+      std::vector<IconFrameInfo> frames;
+      if (!ValidateIconFile(path, &frames)) return nullptr;
+      return Bitmap(FreeImage_Load(format, path.c_str(), ICO_MAKEALPHA));
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Bitmap RotateWatermark(Bitmap layer) {
+  if (!layer) return layer;
+  int angle = TextWatermark() ? gSettings.wmTextRotation : gSettings.wmImageRotation;
+  if (angle < 1 || angle > 359) return layer;
+  Bitmap turned(FreeImage_Rotate(layer.get(), angle, nullptr));
+  return turned ? std::move(turned) : std::move(layer);
+}
+
+Bitmap ClipWatermark(Bitmap layer, int width, int height, int layerWidth, int layerHeight) {
+  if (!layer) return layer;
+  const int ox = XOffset(), oy = YOffset();
+  if (InsideFrame()) {
+    width -= gSettings.solidLeft + gSettings.solidRight;
+    height -= gSettings.solidTop + gSettings.solidBottom;
+  }
+  int lw = layerWidth, lh = layerHeight;
+  if (lw + ox > width) lw = width - ox;
+  if (lh + oy > height) lh = height - oy;
+  if (lw == layerWidth && lh == layerHeight) return layer;
+  // Offsets that leave no room give nothing to draw.
+  if (lw <= 0 || lh <= 0) return nullptr;
+  return Bitmap(FreeImage_Copy(layer.get(), 0, 0, lw, lh));
+}
+
+void GetWatermarkPosition(int* x, int* y, int width, int height, int layerWidth, int layerHeight) {
+  const int ox = XOffset(), oy = YOffset();
+  int fx = 0, fy = 0;
+  if (InsideFrame()) {
+    width -= gSettings.solidLeft + gSettings.solidRight;
+    height -= gSettings.solidTop + gSettings.solidBottom;
+    fx = gSettings.solidLeft;
+    fy = gSettings.solidTop;
+  }
+  const int left = ox, centre = (width - layerWidth) / 2, right = width - layerWidth - ox;
+  const int top = oy, middle = (height - layerHeight) / 2, bottom = height - layerHeight - oy;
+  int position = TextWatermark() ? gSettings.wmTextPosition : gSettings.wmImagePosition;
+  switch (position) {
+    case 0: *x = left, *y = top; break;
+    case 1: *x = centre, *y = top; break;
+    case 2: *x = right, *y = top; break;
+    case 3: *x = left, *y = middle; break;
+    case 4: *x = centre, *y = middle; break;
+    case 5: *x = right, *y = middle; break;
+    case 6: *x = left, *y = bottom; break;
+    case 7: *x = centre, *y = bottom; break;
+    case 8: *x = right, *y = bottom; break;
+    default: *x = 0, *y = 0; break;
+  }
+  *x += fx;
+  *y += fy;
+}
+
+uint32_t GreyscaleFilter(int /*x*/, int /*y*/, uint32_t source, uint32_t /*target*/) {
+  uint32_t g = (77 * ColorRed(source) + 150 * ColorGreen(source) + 29 * ColorBlue(source)) >> 8;
+  return g | (g << 8) | (g << 16) | (source & 0xFF000000);
+}
+
+Bitmap ApplyWatermark(Bitmap image, int width, int height) {
+  if (gSettings.doWatermark == 0 || !image) return image;
+  image = ConvertTo24Bits(std::move(image));
+  Bitmap layer;
+  if (gSettings.doWatermark == 1) {
+    layer = BuildTextLayer();
+  } else if (gSettings.doWatermark == 2) {
+    layer = BuildPictureLayer();
+  }
+  if (!layer) return image;
+
+  layer = RotateWatermark(std::move(layer));
+  layer = ClipWatermark(std::move(layer), width, height, static_cast<int>(FreeImage_GetWidth(layer.get())),
+                        static_cast<int>(FreeImage_GetHeight(layer.get())));
+  if (!layer) return image;
+  int x = 0, y = 0;
+  GetWatermarkPosition(&x, &y, width, height, static_cast<int>(FreeImage_GetWidth(layer.get())),
+                       static_cast<int>(FreeImage_GetHeight(layer.get())));
+
+  Bitmap canvas(FreeImage_AllocateT(FIT_BITMAP, width, height, static_cast<int>(FreeImage_GetBPP(layer.get()))));
+  if (!canvas) return image;
+  // A factor above 255 copies the layer; 255 would blend it with the empty canvas and lose a
+  // step of every channel. A layer that does not fit at its place is refused here.
+  if (!FreeImage_Paste(canvas.get(), layer.get(), x, y, 256)) return image;
+  return CompositeLayer(canvas.get(), std::move(image));
+}

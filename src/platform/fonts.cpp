@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include "platform/text.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -125,41 +127,9 @@ void CloseFace(FontFace* font) {
   delete font;
 }
 
-// Invalid sequences become U+FFFD so a damaged name still draws something.
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
   std::vector<char32_t> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t extra = 0;
-    char32_t cp = c;
-    if (c >= 0x80) {
-      if ((c & 0xE0) == 0xC0) {
-        extra = 1, cp = c & 0x1F;
-      } else if ((c & 0xF0) == 0xE0) {
-        extra = 2, cp = c & 0x0F;
-      } else if ((c & 0xF8) == 0xF0) {
-        extra = 3, cp = c & 0x07;
-      } else {
-        out.push_back(0xFFFD);
-        ++i;
-        continue;
-      }
-    }
-    size_t k = 1;
-    for (; k <= extra && i + k < s.size(); ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (k <= extra) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
+  for (size_t pos = 0; pos < s.size();) out.push_back(DecodeUtf8At(s, pos));
   return out;
 }
 
@@ -203,6 +173,11 @@ const FontFace* GetFont(int slot) {
 }
 
 std::string FontFamilyName(const FontFace& font) { return font.family; }
+
+bool FontLibrariesStarted() {
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  return gFontConfig != nullptr;
+}
 
 int RasterTextWidth(const FontFace& font, std::string_view utf8) {
   long width = 0;

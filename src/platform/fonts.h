@@ -26,6 +26,9 @@ void FreeFont(int slot);
 // The slot's face, or nullptr when it is empty or out of range.
 const FontFace* GetFont(int slot);
 
+// True once a font load has started fontconfig in this process.
+bool FontLibrariesStarted();
+
 // The family name of the face actually used (for example "Liberation Sans" for "Arial").
 std::string FontFamilyName(const FontFace& font);
 

@@ -9,6 +9,9 @@
 #include <thread>
 
 void StartTerminationWatch(TerminationHandler handler) {
+  // Output piped into a reader that quits early ("glintrove -h | head -1") must not end the
+  // process by signal: the write fails instead and the run ends normally with code 0.
+  signal(SIGPIPE, SIG_IGN);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGHUP);

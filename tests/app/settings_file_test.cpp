@@ -6,6 +6,8 @@
 #include "platform/display.h"
 #include "platform/file_system.h"
 
+#include "support/test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -33,11 +35,7 @@ bool FullHdDisplay(int& w, int& h) {
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("glintrove-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = temp_.path();
     setenv("HOME", (root_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
     BuildExtensionLists();
@@ -71,6 +69,7 @@ class SettingsFileTest : public ::testing::Test {
     return names;
   }
 
+  testutil::TempDir temp_;
   fs::path root_;
 };
 

@@ -1,5 +1,7 @@
 #include "cli/option_words.h"
 
+#include "core/output_formats.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,22 @@ TEST(OptionWordsTest, EveryParseWordPrintsBackLowerCased) {
       // The first occurrence of a word wins, and words are unique within a category.
       EXPECT_EQ(ParseOptionWord(category, word), value) << category << " " << word;
     }
+  }
+}
+
+TEST(OptionWordsTest, IsValidBpp) {
+  InitOutputFormats();
+  const struct {
+    const char* extension;
+    int32_t bpp;
+    bool valid;
+  } cases[] = {
+      {"bmp", 0, true},   {"bmp", 1, true},  {"bmp", 32, true}, {"bmp", 2, false},
+      {"bmp", -1, false}, {"jpg", 32, false}, {"jpg", 8, true}, {"jpg", 24, true},
+      {"jpg", 0, true},   {"ico", 4, true},  {"ico", 3, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidBpp(c.extension, c.bpp), c.valid) << c.extension << " " << c.bpp;
   }
 }
 

@@ -6,6 +6,8 @@
 #include "core/format_lists.h"
 #include "platform/file_system.h"
 
+#include "support/test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,11 +21,7 @@ using S = AppSettings;
 class ProfileFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (std::string("glintrove-profile-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = temp_.path();
     BuildExtensionLists();
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -37,6 +35,7 @@ class ProfileFileTest : public ::testing::Test {
     return LoadProfile(path);
   }
 
+  testutil::TempDir temp_;
   fs::path folder_;
 };
 

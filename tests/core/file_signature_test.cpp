@@ -1,5 +1,7 @@
 #include "core/file_signature.h"
 
+#include "support/test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 class FileSignatureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("glintrove_sig_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = temp_.path();
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -28,6 +27,7 @@ class FileSignatureTest : public ::testing::Test {
     return path;
   }
 
+  testutil::TempDir temp_;
   fs::path dir_;
   int count_ = 0;
 };

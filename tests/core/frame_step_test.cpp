@@ -1,5 +1,6 @@
 #include "core/app_settings.h"
 #include "core/frame_step.h"
+#include "platform/fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,16 @@ TEST_F(FrameStepTest, FourMitredBandsLeaveTheInsideUntouched) {
       Rgb a = PixelAt(dib, x, y), b = PixelAt(reference.get(), x, y);
       ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "inside at " << x << "," << y;
     }
+}
+
+TEST_F(FrameStepTest, DrawingBandsDoesNotStartTheFontScan) {
+  // ctest runs every test in a process of its own, where nothing has loaded a font before.
+  bool before = FontLibrariesStarted();
+  Bitmap out = ApplyFrame(PatternImage(30, 20, 24), 30, 20);
+  ASSERT_TRUE(out);
+  if (!before) {
+    EXPECT_FALSE(FontLibrariesStarted());
+  }
 }
 
 TEST_F(FrameStepTest, OpacityBlendsTheBandsHalfWay) {

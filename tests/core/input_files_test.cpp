@@ -176,8 +176,7 @@ TEST_F(FolderWalkTest, HeldWorkerBeginsNoItemUntilReleased) {
   while (WorkerGateArrivals() < 1) usleep(1000);
   EXPECT_EQ(ReadProgress().itemsProcessed, 0);
   // Let exactly one item through: the worker waits again at the next gate.
-  ReleaseWorker();
-  HoldWorker();
+  StepWorker();
   while (WorkerGateArrivals() < 2) usleep(1000);
   EXPECT_EQ(ReadProgress().itemsProcessed, 1);
   EXPECT_TRUE(IsWorkerRunning());

@@ -30,6 +30,8 @@ class QueueTest : public ::testing::Test {
     SetDefaultSettings(1);
     NewSession();
     gJob.consoleRun = 1;
+    gJob.modeWord.clear();
+    ResetProgressResult();
   }
   void TearDown() override {
     std::filesystem::remove_all(root_);

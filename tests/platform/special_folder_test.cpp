@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 
+#include "support/test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,9 +40,8 @@ TEST(SpecialFolderTest, AppDataFolderFromTheEnvironment) {
 }
 
 TEST(SpecialFolderTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
-  const fs::path folder = fs::temp_directory_path() / "glintrove-replace-test";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  testutil::TempDir temp;
+  const fs::path folder = temp.path();
   const std::string target = (folder / "config.ini").string();
 
   ASSERT_TRUE(ReplaceFileAtomically(target, "first"));

@@ -1,0 +1,394 @@
+#include "core/app_settings.h"
+#include "core/conversion_job.h"
+#include "core/watermark_step.h"
+#include "support/ico_writer.h"
+#include "support/test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// y counts from the top; FreeImage keeps rows bottom-up.
+Rgb PixelAt(FIBITMAP* dib, int x, int y) {
+  RGBQUAD q;
+  FreeImage_GetPixelColor(dib, x, FreeImage_GetHeight(dib) - 1 - y, &q);
+  return {q.rgbRed, q.rgbGreen, q.rgbBlue};
+}
+
+Bitmap WhiteImage(int w, int h, int bpp = 24) {
+  Bitmap dib(FreeImage_Allocate(w, h, bpp));
+  RGBQUAD white = {255, 255, 255, 255};
+  FreeImage_FillBackground(dib.get(), &white, 0);
+  return dib;
+}
+
+// A 32-bit layer whose top-left pixel is marked, to follow it through rotation and cutting.
+Bitmap MarkedLayer(int w, int h) {
+  Bitmap dib(FreeImage_Allocate(w, h, 32));
+  RGBQUAD mark = {0, 0, 255, 255};
+  FreeImage_SetPixelColor(dib.get(), 0, h - 1, &mark);
+  return dib;
+}
+
+class WatermarkStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gSettings;
+    savedJob_ = gJob;
+    gSettings.doFrame = 0;
+    gSettings.doWatermark = 1;
+    gSettings.wmText = "Ag";
+    gSettings.wmFont = "Arial";
+    gSettings.wmFontSize = 14;
+    gSettings.wmFontStyle = 0;
+    gSettings.wmFontEffect = 0;
+    gSettings.wmFontLeading = 0;
+    gSettings.wmFontColor = "000000";
+    gSettings.wmBackColor = "FF0000";
+    gSettings.wmTextOpacity = 255;
+    gSettings.wmBackOpacity = 255;
+    gSettings.wmTextAntialiasing = 0;
+    gSettings.wmTextAlignment = 0;
+    gSettings.wmTextPadding = 5;
+    gSettings.wmTextBoundary = 0;
+    gSettings.wmTextPosition = 0;
+    gSettings.wmTextXOffset = 0;
+    gSettings.wmTextYOffset = 0;
+    gSettings.wmTextRotation = 0;
+    gSettings.wmImageGreyscale = 0;
+    gSettings.wmImageOpacity = 255;
+    gSettings.wmImageBoundary = 0;
+    gSettings.wmImagePosition = 0;
+    gSettings.wmImageXOffset = 0;
+    gSettings.wmImageYOffset = 0;
+    gSettings.wmImageRotation = 0;
+  }
+  void TearDown() override {
+    ReleaseWatermarkFont();
+    gSettings = saved_;
+    gJob = savedJob_;
+  }
+
+  const FontFace& Font() {
+    EXPECT_TRUE(LoadWatermarkFont());
+    return *GetFont(kWatermarkFontSlot);
+  }
+
+  AppSettings saved_;
+  ConversionJob savedJob_;
+};
+
+TEST_F(WatermarkStepTest, FontFlagsOfStyleAndEffect) {
+  const int styles[][2] = {{0, 0}, {1, 256}, {2, 512}, {3, 768}, {4, 0}, {-1, 0}};
+  for (auto [style, flags] : styles) EXPECT_EQ(GetFontStyleFlags(style), flags) << style;
+  const int effects[][2] = {{0, 0}, {1, 4}, {2, 8}, {3, 0}};
+  for (auto [effect, flags] : effects) EXPECT_EQ(GetFontEffectFlags(effect), flags) << effect;
+}
+
+TEST_F(WatermarkStepTest, FontSlotLoadsOnlyKnownFamilies) {
+  gSettings.wmFontStyle = 3;
+  gSettings.wmFontEffect = 1;
+  EXPECT_TRUE(LoadWatermarkFont());
+  EXPECT_NE(GetFont(kWatermarkFontSlot), nullptr);
+  ReleaseWatermarkFont();
+  EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
+  gSettings.wmFont = "No Such Family Anywhere";
+  EXPECT_FALSE(LoadWatermarkFont());
+  EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
+}
+
+TEST_F(WatermarkStepTest, TextTokensAreReplacedFromTheSettingOnly) {
+  gJob.currentFile = "/in/Ship %frame%.ico";
+  gJob.frameNumber = 3;
+  gJob.target.extension = "bmp";
+  const char* cases[][2] = {
+      {"50% off", "50% off"},
+      {"%FILENAME% (%Frame%)", "Ship 3 (3)"},
+      // A token only the name brings in stays; one the setting holds is replaced everywhere.
+      {"%filename[u]% %ext%", "SHIP %FRAME% bmp"},
+      {"no tokens %here%", "no tokens %here%"},
+  };
+  for (auto [text, expected] : cases) {
+    gSettings.wmText = text;
+    EXPECT_EQ(ExpandWatermarkText(), expected) << text;
+  }
+}
+
+TEST_F(WatermarkStepTest, LineXByAlignment) {
+  gSettings.wmTextPadding = 5;
+  struct Case {
+    int alignment, lineWidth, boxWidth, x;
+  };
+  const Case cases[] = {
+      {0, 30, 100, 5},  {1, 30, 100, 35}, {1, 30, 101, 36},  // 35.5 rounds away from zero
+      {1, 111, 100, -6},                                     // -5.5 as well
+      {2, 30, 100, 65}, {3, 30, 100, 0},
+  };
+  for (const Case& c : cases) {
+    gSettings.wmTextAlignment = static_cast<int8_t>(c.alignment);
+    EXPECT_EQ(GetWatermarkLineX(c.lineWidth, c.boxWidth), c.x) << c.alignment << " " << c.boxWidth;
+  }
+}
+
+TEST_F(WatermarkStepTest, BoxIsTheMeasuredTextPlusPadding) {
+  const FontFace& font = Font();
+  gSettings.wmText = "One line";
+  WatermarkTextBox single = MeasureWatermarkText(font, ExpandWatermarkText());
+  ASSERT_EQ(single.lines.size(), 1u);
+  EXPECT_EQ(single.width, RasterTextWidth(font, "One line") + 10);
+  EXPECT_EQ(single.height, RasterTextHeight(font) + 10);
+  EXPECT_EQ(single.step, 0);
+
+  gSettings.wmFontLeading = 3;
+  WatermarkTextBox two = MeasureWatermarkText(font, "Line one%EOL%Line two, longer");
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_EQ(two.lines[0], "Line one");
+  EXPECT_EQ(two.lines[1], "Line two, longer");
+  int lh = std::max(10, RasterTextHeight(font));
+  EXPECT_EQ(two.step, lh + 3);
+  EXPECT_EQ(two.height, 2 * lh + 3 + 10);
+  EXPECT_EQ(two.width, RasterTextWidth(font, "Line two, longer") + 10);
+
+  WatermarkTextBox empties = MeasureWatermarkText(font, "%eol%%Eol%");
+  EXPECT_EQ(empties.lines.size(), 3u);
+  EXPECT_EQ(empties.width, 10 + 10);  // lines are at least 10 wide
+}
+
+TEST_F(WatermarkStepTest, AnchorsOffsetsAndTheFrameBoundary) {
+  gSettings.wmTextXOffset = 10;
+  gSettings.wmTextYOffset = 10;
+  struct Case {
+    int position, x, y;
+  };
+  // 200 x 100 image, 51 x 21 layer: the halves truncate.
+  const Case cases[] = {{0, 10, 10}, {1, 74, 10}, {2, 139, 10}, {3, 10, 39}, {4, 74, 39},
+                        {5, 139, 39}, {6, 10, 69}, {7, 74, 69}, {8, 139, 69}, {9, 0, 0}};
+  for (const Case& c : cases) {
+    gSettings.wmTextPosition = static_cast<int8_t>(c.position);
+    int x = -1, y = -1;
+    GetWatermarkPosition(&x, &y, 200, 100, 51, 21);
+    EXPECT_EQ(x, c.x) << c.position;
+    EXPECT_EQ(y, c.y) << c.position;
+  }
+
+  gSettings.wmTextPosition = 8;
+  int x, y;
+  GetWatermarkPosition(&x, &y, 200, 100, 50, 20);
+  EXPECT_EQ(x, 140);
+  EXPECT_EQ(y, 70);
+  gSettings.solidLeft = gSettings.solidRight = gSettings.solidTop = gSettings.solidBottom = 5;
+  gSettings.wmTextBoundary = 1;
+  GetWatermarkPosition(&x, &y, 200, 100, 50, 20);  // no frame drawn: the boundary has no effect
+  EXPECT_EQ(x, 140);
+  gSettings.doFrame = 1;
+  GetWatermarkPosition(&x, &y, 200, 100, 50, 20);
+  EXPECT_EQ(x, 135);
+  EXPECT_EQ(y, 65);
+  gSettings.wmTextPosition = 0;
+  GetWatermarkPosition(&x, &y, 200, 100, 50, 20);
+  EXPECT_EQ(x, 15);
+  EXPECT_EQ(y, 15);
+
+  // The picture kind reads its own settings.
+  gSettings.doWatermark = 2;
+  gSettings.wmImagePosition = 4;
+  GetWatermarkPosition(&x, &y, 200, 100, 50, 20);
+  EXPECT_EQ(x, 75);
+  EXPECT_EQ(y, 40);
+}
+
+TEST_F(WatermarkStepTest, ClippingKeepsTheTopLeftPartThatFits) {
+  gSettings.wmTextXOffset = 10;
+  Bitmap cut = ClipWatermark(MarkedLayer(300, 40), 200, 100, 300, 40);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(FreeImage_GetWidth(cut.get()), 190u);
+  EXPECT_EQ(FreeImage_GetHeight(cut.get()), 40u);
+  EXPECT_EQ(PixelAt(cut.get(), 0, 0), (Rgb{255, 0, 0}));
+
+  Bitmap fits = MarkedLayer(50, 20);
+  FIBITMAP* before = fits.get();
+  EXPECT_EQ(ClipWatermark(std::move(fits), 200, 100, 50, 20).get(), before);
+
+  gSettings.doFrame = 1;
+  gSettings.wmTextBoundary = 1;
+  gSettings.solidLeft = gSettings.solidRight = gSettings.solidTop = gSettings.solidBottom = 20;
+  gSettings.wmTextYOffset = 50;
+  cut = ClipWatermark(MarkedLayer(300, 40), 200, 100, 300, 40);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(FreeImage_GetWidth(cut.get()), 150u);
+  EXPECT_EQ(FreeImage_GetHeight(cut.get()), 10u);
+
+  gSettings.wmTextYOffset = 60;  // nothing left below the offset
+  EXPECT_FALSE(ClipWatermark(MarkedLayer(30, 40), 200, 100, 30, 40));
+}
+
+TEST_F(WatermarkStepTest, RotationTurnsCounterClockwise) {
+  gSettings.wmTextRotation = 90;
+  Bitmap turned = RotateWatermark(MarkedLayer(30, 10));
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(FreeImage_GetWidth(turned.get()), 10u);
+  EXPECT_EQ(FreeImage_GetHeight(turned.get()), 30u);
+  EXPECT_EQ(PixelAt(turned.get(), 0, 29), (Rgb{255, 0, 0}));  // top-left went to bottom-left
+  for (int angle : {0, 360, -90}) {
+    gSettings.wmTextRotation = angle;
+    Bitmap same = MarkedLayer(30, 10);
+    FIBITMAP* before = same.get();
+    EXPECT_EQ(RotateWatermark(std::move(same)).get(), before) << angle;
+  }
+}
+
+TEST_F(WatermarkStepTest, GreyscaleFilterKeepsAlpha) {
+  EXPECT_EQ(GreyscaleFilter(0, 0, 0x800000FF, 0), 0x804C4C4Cu);  // red 255 -> 76
+  EXPECT_EQ(GreyscaleFilter(3, 4, 0xFFFFFFFF, 0x12345678), 0xFFFFFFFFu);
+  EXPECT_EQ(GreyscaleFilter(0, 0, 0x00FF0000, 0), 0x001C1C1Cu);  // blue 255 -> 28
+}
+
+TEST_F(WatermarkStepTest, RasterTextBoxIsDrawnAtItsAnchor) {
+  const FontFace& font = Font();
+  WatermarkTextBox box = MeasureWatermarkText(font, "Ag");
+  gSettings.wmTextPosition = 8;
+  Bitmap out = ApplyWatermark(WhiteImage(200, 100, 32), 200, 100);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
+  const int left = 200 - box.width, top = 100 - box.height;
+  EXPECT_EQ(PixelAt(out.get(), left, top), (Rgb{255, 0, 0}));  // padding shows the back colour
+  EXPECT_EQ(PixelAt(out.get(), 199, 99), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(out.get(), left - 1, 99), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(out.get(), 199, top - 1), (Rgb{255, 255, 255}));
+  int black = 0, other = 0;
+  for (int y = top; y < 100; ++y)
+    for (int x = left; x < 200; ++x) {
+      Rgb p = PixelAt(out.get(), x, y);
+      if (p == Rgb{0, 0, 0}) {
+        ++black;
+      } else if (!(p == Rgb{255, 0, 0})) {
+        ++other;
+      }
+    }
+  EXPECT_GT(black, 10);
+  EXPECT_EQ(other, 0);  // without antialiasing only the two colours appear
+}
+
+TEST_F(WatermarkStepTest, AntialiasedTextBlendsByItsOpacities) {
+  Font();
+  gSettings.wmTextAntialiasing = 1;
+  gSettings.wmBackOpacity = 128;
+  gSettings.wmText = "Ag%eol%gA";
+  gSettings.wmTextAlignment = 1;
+  Bitmap out = ApplyWatermark(WhiteImage(200, 100), 200, 100);
+  ASSERT_TRUE(out);
+  Rgb back = PixelAt(out.get(), 1, 1);
+  EXPECT_NEAR(back.r, 255, 1);
+  EXPECT_NEAR(back.g, 127, 2);
+  EXPECT_NEAR(back.b, 127, 2);
+  bool grey = false;
+  for (int y = 5; y < 60; ++y)
+    for (int x = 5; x < 60; ++x) {
+      Rgb p = PixelAt(out.get(), x, y);
+      grey |= p.r > 10 && p.r < 245;
+    }
+  EXPECT_TRUE(grey);
+}
+
+TEST_F(WatermarkStepTest, NoFontOrNoRoomGivesThe24BitImageBack) {
+  Bitmap out = ApplyWatermark(WhiteImage(40, 30, 32), 40, 30);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
+  EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
+
+  Font();
+  gSettings.wmTextXOffset = 40;
+  out = ApplyWatermark(WhiteImage(40, 30), 40, 30);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(out.get(), 39, 29), (Rgb{255, 255, 255}));
+
+  gSettings.doWatermark = 0;
+  Bitmap untouched = WhiteImage(5, 5, 32);
+  FIBITMAP* before = untouched.get();
+  EXPECT_EQ(ApplyWatermark(std::move(untouched), 5, 5).get(), before);
+}
+
+class PictureWatermarkTest : public WatermarkStepTest {
+ protected:
+  void SetUp() override {
+    WatermarkStepTest::SetUp();
+    gSettings.doWatermark = 2;
+    gSettings.wmImagePosition = 8;
+    // A 4 x 2 picture: red, with a transparent right half.
+    Bitmap picture(FreeImage_Allocate(4, 2, 32));
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 2; ++y) {
+        RGBQUAD q = {0, 0, 255, static_cast<BYTE>(x < 2 ? 255 : 0)};
+        FreeImage_SetPixelColor(picture.get(), x, y, &q);
+      }
+    path_ = dir_.File("mark.png");
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, picture.get(), path_.c_str(), 0));
+    gSettings.wmImage = path_;
+  }
+  testutil::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(PictureWatermarkTest, PictureLandsAtItsAnchor) {
+  bool fontsBefore = FontLibrariesStarted();  // each ctest run is a fresh process
+  Bitmap out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  if (!fontsBefore) {
+    EXPECT_FALSE(FontLibrariesStarted());
+  }
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 16, 8), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(out.get(), 17, 9), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(out.get(), 18, 8), (Rgb{255, 255, 255}));  // its transparent half
+  EXPECT_EQ(PixelAt(out.get(), 15, 8), (Rgb{255, 255, 255}));
+}
+
+TEST_F(PictureWatermarkTest, OpacityAndGreyscale) {
+  gSettings.wmImageOpacity = 128;
+  Bitmap out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  Rgb half = PixelAt(out.get(), 16, 8);
+  EXPECT_NEAR(half.r, 255, 1);
+  EXPECT_NEAR(half.g, 127, 2);
+
+  gSettings.wmImageOpacity = 255;
+  gSettings.wmImageGreyscale = 1;
+  out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  EXPECT_EQ(PixelAt(out.get(), 16, 8), (Rgb{76, 76, 76}));
+  EXPECT_EQ(PixelAt(out.get(), 18, 8), (Rgb{255, 255, 255}));
+}
+
+TEST_F(PictureWatermarkTest, OnlyKnownPictureKindsLoad) {
+  EXPECT_TRUE(LoadWatermarkPicture(path_));
+  EXPECT_FALSE(LoadWatermarkPicture(dir_.File("missing.png")));
+  EXPECT_FALSE(LoadWatermarkPicture(""));
+  std::string tiff = dir_.File("mark.tif");
+  ASSERT_TRUE(FreeImage_Save(FIF_TIFF, WhiteImage(3, 3).get(), tiff.c_str(), 0));
+  EXPECT_FALSE(LoadWatermarkPicture(tiff));
+
+  std::string icon = dir_.File("mark.ico");
+  ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SolidImage(16, 16, 0xFF00FF00), 32)}));
+  Bitmap fromIcon = LoadWatermarkPicture(icon);
+  ASSERT_TRUE(fromIcon);
+  EXPECT_EQ(FreeImage_GetWidth(fromIcon.get()), 16u);
+
+  icotest::File broken;
+  broken.entries.push_back(icotest::BmpEntry(icotest::SolidImage(16, 16, 0xFF00FF00), 32));
+  broken.entries[0].offsetOverride = 0x7FFFFFF0;
+  std::string bad = dir_.File("bad.ico");
+  ASSERT_TRUE(icotest::WriteIco(bad, broken));
+  EXPECT_FALSE(LoadWatermarkPicture(bad));
+
+  gSettings.wmImage = bad;
+  Bitmap out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 19, 9), (Rgb{255, 255, 255}));
+}
+
+}  // namespace
