@@ -109,6 +109,28 @@ TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
   unlink(gMarker.c_str());
 }
 
+// A file still being written when the process ends is removed; one whose save has finished stays.
+TEST(StartupTest, CleanupRemovesOnlyTheTemporaryFileInFlight) {
+  gMarker = ::testing::TempDir() + "glintrove_temp_";
+  const std::string inFlight = gMarker + "in_flight";
+  const std::string finished = gMarker + "finished";
+  int code = RunInChild([] {
+    const std::string done = gMarker + "finished";
+    const std::string busy = gMarker + "in_flight";
+    {
+      TemporaryFileGuard guard(done);
+      std::ofstream(done) << "saved";
+    }
+    TemporaryFileGuard guard(busy);
+    std::ofstream(busy) << "half";
+    EndProcess();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(access(inFlight.c_str(), F_OK), 0);
+  EXPECT_EQ(access(finished.c_str(), F_OK), 0);
+  unlink(finished.c_str());
+}
+
 TEST(IconMapsTest, NamesAndSlots) {
   FillIconMaps();
   FillIconMaps();
