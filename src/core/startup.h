@@ -29,7 +29,7 @@ struct TemporaryFileGuard {
   TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
 };
 
-// Lets the console's close (SIGHUP, SIGTERM) run CleanupAtExit and end with exit code 0. Call
+// Lets the console's close (SIGHUP, SIGTERM) and Ctrl+C (SIGINT) run CleanupAtExit and end with exit code 0. Call
 // first thing in Main, before any thread starts.
 void WatchConsoleClose();
 

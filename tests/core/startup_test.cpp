@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,15 +65,17 @@ TEST(StartupTest, CleanupHooksRunOnceNewestFirst) {
 std::string gMarker;
 void WriteMarker() { std::ofstream(gMarker) << "cleaned"; }
 
-// The console's close arrives as SIGHUP or SIGTERM: the hooks run and the exit code is 0.
+// The console's close arrives as SIGHUP or SIGTERM, Ctrl+C as SIGINT: the hooks run and the exit
+// code is 0.
 TEST(StartupTest, ConsoleCloseRunsCleanupAndExitsWithZero) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     gMarker = ::testing::TempDir() + "glintrove_marker_" + std::to_string(sig);
     unlink(gMarker.c_str());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     if (pid == 0) {
+      signal(sig, SIG_DFL);  // a runner that ignores one must not hide it from the child
       WatchConsoleClose();
       RegisterCleanup(&WriteMarker);
       (void)!write(ready[1], "x", 1);
@@ -92,6 +95,20 @@ TEST(StartupTest, ConsoleCloseRunsCleanupAndExitsWithZero) {
     EXPECT_EQ(text, "cleaned") << sig;
     unlink(gMarker.c_str());
   }
+}
+
+// A start under nohup or as a background job inherits the signal ignored. The watcher must leave
+// it alone: a signal it blocked would stay pending and end the run after all.
+TEST(StartupTest, InheritedIgnoredSignalStaysIgnored) {
+  int code = RunInChild([] {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTERM, SIG_DFL);
+    WatchConsoleClose();
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    _exit(!sigismember(&blocked, SIGHUP) && sigismember(&blocked, SIGTERM) ? 0 : 1);
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
