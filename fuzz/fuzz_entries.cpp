@@ -1,6 +1,8 @@
 #include "fuzz_entries.h"
 
 #include "app/settings_file.h"
+#include "cli/command_line.h"
+#include "cli/profile_file.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
 #include "core/convert_image.h"
@@ -226,6 +228,9 @@ int FuzzPreferencesFile(const uint8_t* data, size_t size) {
   std::ifstream second(gSettings.settingsFilePath, std::ios::binary);
   const std::string twice((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
   Check(!once.empty() && once == twice, "settings saved, loaded and saved again are unchanged");
+  // And as a profile, whose "CLI" group goes through the option table.
+  StartSession();
+  Check(LoadProfile(Work().path + "config.ini"), "a readable profile loads");
   return 0;
 }
 
@@ -238,12 +243,32 @@ int FuzzInputList(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int FuzzOptionParser(const uint8_t* data, size_t size) {
+  std::vector<std::string> params(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      params.emplace_back();
+    } else {
+      params.back() += static_cast<char>(data[i]);
+    }
+  }
+  StartSession();
+  for (int i = -1; i <= static_cast<int>(params.size()); ++i) {
+    const std::string name = GetOptionName(params, i);
+    Check(name.empty() || name[0] == '-', "option names begin with a dash");
+    GetParameterValue(params, i);
+  }
+  ApplyCommandLineOptions(params);
+  return 0;
+}
+
 std::span<const FuzzTarget> FuzzTargets() {
   static const FuzzTarget targets[] = {
       {"icon_conversion", FuzzIconConversion},
       {"file_signature", FuzzFileSignature},
       {"preferences_file", FuzzPreferencesFile},
       {"input_list", FuzzInputList},
+      {"option_parser", FuzzOptionParser},
   };
   return targets;
 }

@@ -13,10 +13,12 @@
 int FuzzIconConversion(const uint8_t* data, size_t size);
 // DetectFileFormat on the bytes as a file.
 int FuzzFileSignature(const uint8_t* data, size_t size);
-// The PreferencesFile text reader and LoadSettings on the bytes as config.ini.
+// The PreferencesFile text reader, and LoadSettings and LoadProfile on the bytes as a file.
 int FuzzPreferencesFile(const uint8_t* data, size_t size);
 // The InputListFile line reader.
 int FuzzInputList(const uint8_t* data, size_t size);
+// The command line's option loop on the bytes split at NUL characters into arguments.
+int FuzzOptionParser(const uint8_t* data, size_t size);
 
 struct FuzzTarget {
   const char* name;  // also the folder of its seeds under fuzz/corpus/

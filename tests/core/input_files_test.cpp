@@ -180,10 +180,12 @@ TEST_F(FolderWalkTest, HeldWorkerBeginsNoItemUntilReleased) {
   while (WorkerGateArrivals() < 2) usleep(1000);
   EXPECT_EQ(ReadProgress().itemsProcessed, 1);
   EXPECT_TRUE(IsWorkerRunning());
+  // Finishing lets the held worker go: it sees the stop and leaves its loop.
   StopWorker();
-  ReleaseWorker();
   EXPECT_EQ(FinishWorker(), 1);
   EXPECT_EQ(QueuedPaths(), (std::vector<std::string>{root_ + "in/a.ico"}));
+  // No hold is left for the next run.
+  EXPECT_EQ(RunWorker(ImportFolderThread, WorkerKind::Import), 2);
 }
 
 using ListFileTest = QueueTest;
