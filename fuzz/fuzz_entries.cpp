@@ -13,6 +13,7 @@
 #include "core/input_formats.h"
 #include "core/output_formats.h"
 #include "core/preferences_file.h"
+#include "core/watermark_step.h"
 
 #include <FreeImage.h>
 #include <IL/il.h>
@@ -101,9 +102,9 @@ void SetTarget(const std::string& extension) {
   gJob.target.saveFlags = GetSaveFlags(extension);
 }
 
-// Every transform, adjustment and the frame, with values drawn from the input's hash so the
+// Every transform, adjustment, the frame and a watermark, with values drawn from the input's hash so the
 // fuzzer explores them along with the icon.
-void SwitchEveryStepOn(uint32_t h) {
+void SwitchEveryStepOn(uint32_t h, const std::string& iconPath) {
   AppSettings& s = gSettings;
   s.icoFrameLoading = static_cast<int32_t>(h % 5);
   s.doImageRotation = 1;
@@ -137,6 +138,19 @@ void SwitchEveryStepOn(uint32_t h) {
   s.solidTopColor = s.solidBottomColor = "#00FF00";
   s.solidOpacity = 200;
   s.bmpColorTable = 1;
+  // A text watermark, or the icon itself as the watermark picture.
+  if ((h >> 20) & 1) {
+    // The starter of a run loads the font; once is enough here.
+    static const bool fontLoaded = LoadWatermarkFont();
+    s.doWatermark = fontLoaded ? 1 : 0;
+    s.wmText = "Fuzz %filename%%eol%%width% x %height%";
+    s.wmTextRotation = static_cast<int32_t>((h >> 21) % 360);
+  } else {
+    s.doWatermark = 2;
+    s.wmImage = iconPath;
+    s.wmImageRotation = static_cast<int32_t>((h >> 21) % 360);
+  }
+  s.wmTextPosition = s.wmImagePosition = static_cast<int8_t>((h >> 29) % 9);
 }
 
 bool OutputFolderEmpty() {
@@ -180,7 +194,7 @@ int FuzzIconConversion(const uint8_t* data, size_t size) {
     if (pass == 0) {
       SetTarget("png");
     } else {
-      SwitchEveryStepOn(h);
+      SwitchEveryStepOn(h, path);
       SetTarget(kExtensions[(h >> 24) % std::size(kExtensions)]);
     }
     const bool converted = ConvertImageFile();
