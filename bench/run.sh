@@ -67,7 +67,8 @@ fi
 echo
 
 # Memory: the corpus twenty times over in one run (hard links in twenty folders) should peak
-# close to one pass; a leak per file shows as growth.
+# close to one pass; a leak per file shows as growth. The queue itself holds twenty times the
+# paths (a few hundred bytes each), which is part of the difference.
 mkdir -p "$work/many"
 for i in $(seq -w 1 20); do cp -al "$corpus" "$work/many/$i"; done
 measure "-c png, corpus x 20" "$((frames * 20))" "$g" -i "$work/many/" -o "$work/out/" -c png
