@@ -85,6 +85,19 @@ Bitmap BuildTextLayer() {
   return LoadCanvasLayer(*layer);
 }
 
+// FreeImage reads PNG files of 16 bits per channel into wide pixel types; the drawing works on
+// standard bitmaps of 8 bits per channel.
+Bitmap ToStandardBitmap(Bitmap dib) {
+  if (!dib) return dib;
+  switch (FreeImage_GetImageType(dib.get())) {
+    case FIT_BITMAP: return dib;
+    case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(dib.get()));
+    case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(dib.get()));
+    case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(dib.get()));
+    default: return nullptr;
+  }
+}
+
 Bitmap BuildPictureLayer() {
   Bitmap picture = LoadWatermarkPicture(gSettings.wmImage);
   if (!picture) return nullptr;
@@ -177,7 +190,7 @@ Bitmap LoadWatermarkPicture(const std::string& path) {
     case FIF_BMP:
     case FIF_PNG:
     case FIF_JPEG:
-      return Bitmap(FreeImage_Load(format, path.c_str(), 0));
+      return ToStandardBitmap(Bitmap(FreeImage_Load(format, path.c_str(), 0)));
     case FIF_ICO: {
       // The icon reader trusts the file's directory; check it before FreeImage sees it.
       std::vector<IconFrameInfo> frames;

@@ -372,6 +372,22 @@ TEST_F(PictureWatermarkTest, OnlyKnownPictureKindsLoad) {
   ASSERT_TRUE(FreeImage_Save(FIF_TIFF, WhiteImage(3, 3).get(), tiff.c_str(), 0));
   EXPECT_FALSE(LoadWatermarkPicture(tiff));
 
+  // PNG files of 16 bits per channel come back as standard bitmaps the drawing can use.
+  struct Wide {
+    FREE_IMAGE_TYPE type;
+    int bpp;
+    unsigned loadedBpp;
+  };
+  for (Wide wide : {Wide{FIT_RGBA16, 64, 32}, Wide{FIT_RGB16, 48, 24}, Wide{FIT_UINT16, 16, 8}}) {
+    std::string deep = dir_.File("deep" + std::to_string(wide.bpp) + ".png");
+    Bitmap source(FreeImage_AllocateT(wide.type, 3, 2, wide.bpp));
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, source.get(), deep.c_str(), 0)) << wide.bpp;
+    Bitmap loaded = LoadWatermarkPicture(deep);
+    ASSERT_TRUE(loaded) << wide.bpp;
+    EXPECT_EQ(FreeImage_GetImageType(loaded.get()), FIT_BITMAP);
+    EXPECT_EQ(FreeImage_GetBPP(loaded.get()), wide.loadedBpp);
+  }
+
   std::string icon = dir_.File("mark.ico");
   ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SolidImage(16, 16, 0xFF00FF00), 32)}));
   Bitmap fromIcon = LoadWatermarkPicture(icon);
