@@ -1,7 +1,12 @@
 // The floor the converter is measured against: the bare library loop over the same corpus
-// (open every icon, clone every page, save it as png), with nothing of the converter around it.
+// (open every icon, clone every page, save it as png with the converter's default png flags),
+// with nothing of the converter around it.
 //
 //   bench_library_loop <corpus folder> <output folder>
+#include "core/app_settings.h"
+#include "core/format_lists.h"
+#include "core/output_formats.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -16,6 +21,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
+  BuildExtensionLists();
+  InitOutputFormats();
+  SetDefaultSettings(1);
+  const int flags = GetSaveFlags("png");
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(argv[1]))
     if (e.path().extension() == ".ico") files.push_back(e.path().string());
@@ -34,7 +43,7 @@ int main(int argc, char** argv) {
       FreeImage_UnlockPage(multi, page, FALSE);
       if (!copy) continue;
       const std::string target = out + stem + "[" + std::to_string(i + 1) + "].png";
-      if (FreeImage_Save(FIF_PNG, copy, target.c_str(), 0)) ++frames;
+      if (FreeImage_Save(FIF_PNG, copy, target.c_str(), flags)) ++frames;
       FreeImage_Unload(copy);
     }
     FreeImage_CloseMultiBitmap(multi, 0);

@@ -50,8 +50,9 @@ measure "-c png (every frame)" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c p
 png_wall=$wall png_rss=$rss
 measure "-c bmp" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c bmp
 measure "-c jpg" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c jpg
+# The height is checked too, though the aspect ratio leaves it unused.
 measure "-c png, width 64, watermark text" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c png \
-  --width=64 --keep-aspect-ratio "--wm-text=Sample"
+  --width=64 --height=64 --keep-aspect-ratio "--wm-text=Sample"
 measure "bare library loop (png)" "$frames" "$build/bench/bench_library_loop" "$corpus" "$work/out"
 awk -v a="$png_wall" -v b="$wall" 'BEGIN { if (b <= 0) b = 0.01;
   printf "ratio to the bare library loop:    %.2f\n", a / b }'

@@ -9,6 +9,7 @@
 #include "core/image_steps.h"
 #include "core/output_depth.h"
 #include "core/output_naming.h"
+#include "core/startup.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -198,6 +199,7 @@ bool ConvertImageFile() {
     // With the default mask an ico written into its own folder would be the input itself.
     if (!image || IsSameFile(out, path)) continue;
 
+    const TemporaryFileGuard temporary(gJob.tempOutputPath);
     bool ok = false;
     if (ext == "psd" || ext == "dds" || ext == "pcx") {
       const DevilSaveResult r =
