@@ -19,12 +19,6 @@
 
 namespace {
 
-// Bytes of a file, -1 when the path names nothing and -2 for a folder.
-int64_t PathSize(const std::string& path) {
-  if (IsFolder(path)) return -2;
-  return GetFileSize(path);
-}
-
 struct Run {
   bool debug = false;
   bool quiet = false;
@@ -86,7 +80,7 @@ FolderCheck NormaliseFolder(std::string& folder, const std::string& programFolde
     folder = programFolder + folder;
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return PathSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;
+  return GetFileSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;
 }
 
 int RunCommandLineConversion(uint8_t quiet) {
@@ -102,7 +96,7 @@ int RunCommandLineConversion(uint8_t quiet) {
   if (fileInput) {
     gJob.currentFile = gJob.inputFolder;
     gJob.inputFolder.clear();
-    if (PathSize(gJob.currentFile) <= 0) return Fail("Invalid input file");
+    if (GetFileSize(gJob.currentFile) <= 0) return Fail("Invalid input file");
   } else if (!CheckFolder(gJob.inputFolder, "input")) {
     return 0;
   }
@@ -169,7 +163,7 @@ int RunCommandLineConversion(uint8_t quiet) {
     }
   } else if (s.doWatermark == 2) {
     run.Block(ListingBlock::ImageWatermark);
-    if (PathSize(s.wmImage) <= 0) return Fail("Invalid watermark image");
+    if (GetFileSize(s.wmImage) <= 0) return Fail("Invalid watermark image");
   }
   run.Block(ListingBlock::Naming);
 

@@ -9,6 +9,7 @@
 #include "core/image_steps.h"
 #include "core/output_depth.h"
 #include "core/output_naming.h"
+#include "core/startup.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -229,6 +230,7 @@ bool ConvertImageFile() {
     if (!image || IsSameFile(out, path)) continue;
     image = FitToWriter(std::move(image), ext);
 
+    const TemporaryFileGuard temporary(gJob.tempOutputPath);
     bool ok = false;
     if (ext == "psd" || ext == "dds" || ext == "pcx") {
       const DevilSaveResult r =

@@ -111,7 +111,7 @@ std::string GetRelativeSubfolder(const std::string& file, const std::string& roo
 }
 
 bool AddInputFile(const std::string& path) {
-  if (GetFileSize(path) == 0 && !IsFolder(path)) return false;
+  if (GetFileSize(path) == 0) return false;
   // A name without an extension is never an accepted format, even if the list holds an empty
   // element because nothing matched.
   const std::string extension = ToLowerText(ExtensionOf(path));

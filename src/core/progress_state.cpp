@@ -108,12 +108,10 @@ void StopWorker() {
 }
 
 int32_t FinishWorker() {
+  // A held worker never reaches its end, and a hold left over must not stop the next worker at
+  // its first item.
+  ReleaseWorker();
   if (gWorker.joinable()) gWorker.join();
-  // A hold left over from the run must not stop the next worker at its first item.
-  {
-    std::lock_guard<std::mutex> lock(gGate.mutex);
-    gGate.held = false;
-  }
   int32_t result;
   {
     ProgressLockGuard guard;

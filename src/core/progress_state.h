@@ -65,9 +65,8 @@ bool StartWorker(WorkerProc proc, WorkerKind kind);
 bool IsWorkerRunning();
 // Clears the run flag under the lock; the worker ends after the item it has begun.
 void StopWorker();
-// Waits for the worker's end, releases a hold of the gate, destroys the lock and returns the
-// result count. Returns the
-// current result count at once when no worker was started.
+// Releases a hold of the gate, waits for the worker's end, destroys the lock and returns the
+// result count. Returns the current result count at once when no worker was started.
 int32_t FinishWorker();
 // The console's way: start, wait, finish.
 int32_t RunWorker(WorkerProc proc, WorkerKind kind);

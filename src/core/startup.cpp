@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"
@@ -21,6 +22,23 @@ struct CleanupRegistry {
 CleanupRegistry& Registry() {
   static CleanupRegistry* registry = new CleanupRegistry;
   return *registry;
+}
+
+struct TrackedTemporaryFile {
+  std::mutex mutex;
+  std::string path;
+};
+
+TrackedTemporaryFile& TemporaryFile() {
+  static TrackedTemporaryFile* tracked = new TrackedTemporaryFile;
+  return *tracked;
+}
+
+void RemoveTrackedTemporaryFile() {
+  TrackedTemporaryFile& t = TemporaryFile();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (!t.path.empty()) RemoveFile(t.path);
+  t.path.clear();
 }
 
 }  // namespace
@@ -61,6 +79,21 @@ void CleanupAtExit() {
 void EndProcess() {
   CleanupAtExit();
   ExitProcessNow(0);
+}
+
+TemporaryFileGuard::TemporaryFileGuard(const std::string& path) {
+  // Registered before the lock is taken: CleanupAtExit holds its own lock while the hook waits
+  // for this one.
+  RegisterCleanup(&RemoveTrackedTemporaryFile);
+  TrackedTemporaryFile& t = TemporaryFile();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.path = path;
+}
+
+TemporaryFileGuard::~TemporaryFileGuard() {
+  TrackedTemporaryFile& t = TemporaryFile();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.path.clear();
 }
 
 void WatchConsoleClose() { StartTerminationWatch(&CleanupAtExit); }

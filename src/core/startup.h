@@ -19,7 +19,17 @@ void RegisterCleanup(CleanupHook hook);
 void CleanupAtExit();
 // CleanupAtExit, then the end of the process with exit code 0: the one way out of every path.
 [[noreturn]] void EndProcess();
-// Lets the console's close (SIGHUP, SIGTERM) run CleanupAtExit and end with exit code 0. Call
+// Marks a file that is being written under a temporary name for as long as the guard lives: a
+// process that ends in the meantime (the console closed mid-save) removes it in CleanupAtExit
+// instead of leaving a half-written file in the output folder. One at a time (one worker).
+struct TemporaryFileGuard {
+  explicit TemporaryFileGuard(const std::string& path);
+  ~TemporaryFileGuard();
+  TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+  TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+};
+
+// Lets the console's close (SIGHUP, SIGTERM) and Ctrl+C (SIGINT) run CleanupAtExit and end with exit code 0. Call
 // first thing in Main, before any thread starts.
 void WatchConsoleClose();
 

@@ -21,6 +21,7 @@ bool StatPath(const std::string& path, struct stat* st) {
 int64_t GetFileSize(const std::string& path) {
   struct stat st {};
   if (!StatPath(path, &st)) return -1;
+  if (S_ISDIR(st.st_mode)) return -2;
   return static_cast<int64_t>(st.st_size);
 }
 

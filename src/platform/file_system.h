@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Size in bytes; -1 when the path names nothing (or cannot be read). Symbolic links are followed.
+// Size in bytes; -1 when the path names nothing (or cannot be read), -2 for a folder. Symbolic
+// links are followed.
 int64_t GetFileSize(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);

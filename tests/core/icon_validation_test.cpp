@@ -173,6 +173,9 @@ TEST(IconValidationTest, SizesAtTheLimitsPass) {
   EXPECT_TRUE(Valid(OneFrame(Bmp(1024, 1, 1))));
   EXPECT_TRUE(Valid(OneFrame(Bmp(1, 1024, 1))));
   EXPECT_TRUE(Valid(OneFrame(Bmp(1, 1, 1))));
+  // One past the limit, with all the data the header asks for.
+  EXPECT_FALSE(Valid(OneFrame(Bmp(1025, 1, 1))));
+  EXPECT_FALSE(Valid(OneFrame(Bmp(1, 1025, 1))));
 }
 
 TEST(IconValidationTest, MaskTransparencyIsReportedForFramesBelow32Bits) {

@@ -91,6 +91,22 @@ TEST_F(AddInputFileTest, NotifiesTheDesktopOutsideConsoleRuns) {
   EXPECT_EQ(gNotified, (std::vector<std::string>{b, c}));
 }
 
+TEST(InputFileMapTest, RemovalKeepsTheOrderOfTheRest) {
+  InputFileMapType map;
+  for (const char* p : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(map.Insert(p, {1, p}));
+  // Enough removals to make the map drop its dead slots.
+  for (const char* p : {"b", "d", "a"}) EXPECT_TRUE(map.Remove(p));
+  EXPECT_FALSE(map.Remove("b"));
+  EXPECT_TRUE(map.Insert("b", {1, "again"}));
+  std::vector<std::string> order;
+  map.ForEach([&](const std::string& p, const InputFileEntry&) { order.push_back(p); });
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "e", "b"}));
+  EXPECT_EQ(map.Size(), 3u);
+  EXPECT_EQ(map.Find("e")->relativeSubfolder, "e");
+  EXPECT_EQ(map.Find("b")->relativeSubfolder, "again");
+  EXPECT_EQ(map.Find("a"), nullptr);
+}
+
 using FolderWalkTest = QueueTest;
 
 TEST_F(FolderWalkTest, WalksTheTreeInNameOrder) {
@@ -180,10 +196,12 @@ TEST_F(FolderWalkTest, HeldWorkerBeginsNoItemUntilReleased) {
   while (WorkerGateArrivals() < 2) usleep(1000);
   EXPECT_EQ(ReadProgress().itemsProcessed, 1);
   EXPECT_TRUE(IsWorkerRunning());
+  // Finishing lets the held worker go: it sees the stop and leaves its loop.
   StopWorker();
-  ReleaseWorker();
   EXPECT_EQ(FinishWorker(), 1);
   EXPECT_EQ(QueuedPaths(), (std::vector<std::string>{root_ + "in/a.ico"}));
+  // No hold is left for the next run.
+  EXPECT_EQ(RunWorker(ImportFolderThread, WorkerKind::Import), 2);
 }
 
 using ListFileTest = QueueTest;

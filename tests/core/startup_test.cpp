@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,15 +65,17 @@ TEST(StartupTest, CleanupHooksRunOnceNewestFirst) {
 std::string gMarker;
 void WriteMarker() { std::ofstream(gMarker) << "cleaned"; }
 
-// The console's close arrives as SIGHUP or SIGTERM: the hooks run and the exit code is 0.
+// The console's close arrives as SIGHUP or SIGTERM, Ctrl+C as SIGINT: the hooks run and the exit
+// code is 0.
 TEST(StartupTest, ConsoleCloseRunsCleanupAndExitsWithZero) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     gMarker = ::testing::TempDir() + "glintrove_marker_" + std::to_string(sig);
     unlink(gMarker.c_str());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     if (pid == 0) {
+      signal(sig, SIG_DFL);  // a runner that ignores one must not hide it from the child
       WatchConsoleClose();
       RegisterCleanup(&WriteMarker);
       (void)!write(ready[1], "x", 1);
@@ -94,6 +97,20 @@ TEST(StartupTest, ConsoleCloseRunsCleanupAndExitsWithZero) {
   }
 }
 
+// A start under nohup or as a background job inherits the signal ignored. The watcher must leave
+// it alone: a signal it blocked would stay pending and end the run after all.
+TEST(StartupTest, InheritedIgnoredSignalStaysIgnored) {
+  int code = RunInChild([] {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTERM, SIG_DFL);
+    WatchConsoleClose();
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    _exit(!sigismember(&blocked, SIGHUP) && sigismember(&blocked, SIGTERM) ? 0 : 1);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
   gMarker = ::testing::TempDir() + "glintrove_marker_end";
   unlink(gMarker.c_str());
@@ -107,6 +124,28 @@ TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
   in >> text;
   EXPECT_EQ(text, "cleaned");
   unlink(gMarker.c_str());
+}
+
+// A file still being written when the process ends is removed; one whose save has finished stays.
+TEST(StartupTest, CleanupRemovesOnlyTheTemporaryFileInFlight) {
+  gMarker = ::testing::TempDir() + "glintrove_temp_";
+  const std::string inFlight = gMarker + "in_flight";
+  const std::string finished = gMarker + "finished";
+  int code = RunInChild([] {
+    const std::string done = gMarker + "finished";
+    const std::string busy = gMarker + "in_flight";
+    {
+      TemporaryFileGuard guard(done);
+      std::ofstream(done) << "saved";
+    }
+    TemporaryFileGuard guard(busy);
+    std::ofstream(busy) << "half";
+    EndProcess();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(access(inFlight.c_str(), F_OK), 0);
+  EXPECT_EQ(access(finished.c_str(), F_OK), 0);
+  unlink(finished.c_str());
 }
 
 TEST(IconMapsTest, NamesAndSlots) {

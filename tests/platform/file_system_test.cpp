@@ -65,6 +65,7 @@ TEST_F(FileSystemTest, SizesIdentityRenameRemove) {
   EXPECT_EQ(GetFileSize(root_ + "empty"), 0);
   EXPECT_EQ(GetFileSize(root_ + "three"), 3);
   EXPECT_EQ(GetFileSize(root_ + "none"), -1);
+  EXPECT_EQ(GetFileSize(root_), -2);
   EXPECT_TRUE(IsFolder(root_));
   EXPECT_FALSE(IsFile(root_));
   EXPECT_TRUE(IsFile(root_ + "three"));

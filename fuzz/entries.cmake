@@ -1,0 +1,7 @@
+# The fuzz targets' entry points as a library, shared by the libFuzzer targets and the replay
+# test of the ordinary test run.
+if(NOT TARGET glintrove_fuzz_entries)
+  add_library(glintrove_fuzz_entries STATIC ${CMAKE_SOURCE_DIR}/fuzz/fuzz_entries.cpp)
+  target_include_directories(glintrove_fuzz_entries PUBLIC ${CMAKE_SOURCE_DIR}/fuzz)
+  target_link_libraries(glintrove_fuzz_entries PUBLIC glintrove_cli glintrove_app glintrove_core)
+endif()
