@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 namespace {
 
 TEST(SpecialFolderTest, AppDataFolderFromTheEnvironment) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string fromDatabase = std::string(user->pw_dir) + "/.config";
   const struct {
     const char* xdg;  // nullptr: unset
     const char* home;
@@ -18,7 +24,9 @@ TEST(SpecialFolderTest, AppDataFolderFromTheEnvironment) {
       {"", "/h", "/h/.config"},
       {"relative", "/h/", "/h/.config"},
       {nullptr, "/h", "/h/.config"},
-      {nullptr, nullptr, ""},
+      {nullptr, "/", "/.config"},
+      {nullptr, nullptr, fromDatabase},
+      {nullptr, "", fromDatabase},
   };
   for (const auto& c : cases) {
     if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1);
