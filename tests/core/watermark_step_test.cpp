@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -227,6 +228,16 @@ TEST_F(WatermarkStepTest, ClippingKeepsTheTopLeftPartThatFits) {
 
   gSettings.wmTextYOffset = 60;  // nothing left below the offset
   EXPECT_FALSE(ClipWatermark(MarkedLayer(30, 40), 200, 100, 30, 40));
+
+  // Offsets at the ends of their range leave no room rather than wrapping around.
+  gSettings.wmTextYOffset = 0;
+  gSettings.wmTextXOffset = std::numeric_limits<int32_t>::max();
+  EXPECT_FALSE(ClipWatermark(MarkedLayer(30, 40), 200, 100, 30, 40));
+  gSettings.wmTextXOffset = std::numeric_limits<int32_t>::min();
+  gSettings.wmTextPosition = 2;
+  int x = 0, y = 0;
+  GetWatermarkPosition(&x, &y, 200, 100, 30, 40);
+  EXPECT_GT(x, 200);
 }
 
 TEST_F(WatermarkStepTest, RotationTurnsCounterClockwise) {
@@ -309,6 +320,14 @@ TEST_F(WatermarkStepTest, NoFontOrNoRoomGivesThe24BitImageBack) {
   ASSERT_TRUE(out);
   EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
   EXPECT_EQ(PixelAt(out.get(), 39, 29), (Rgb{255, 255, 255}));
+
+  // A padding no box can hold draws nothing rather than a box whose size wrapped around.
+  gSettings.wmTextXOffset = 0;
+  gSettings.wmTextPosition = 0;
+  gSettings.wmTextPadding = std::numeric_limits<int32_t>::max();
+  out = ApplyWatermark(WhiteImage(40, 30), 40, 30);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
 
   gSettings.doWatermark = 0;
   Bitmap untouched = WhiteImage(5, 5, 32);
