@@ -3,10 +3,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-out=${1:-/tmp/glintrove-samples}
+build=${GLINTROVE_BUILD_DIR:-$root/build}
+# The program takes a relative folder below its own folder, not the working one: pass it absolute.
+out=$(realpath -m "${1:-/tmp/glintrove-samples}")
 mkdir -p "$out"
 # A private lock folder, so a desktop instance of the same user does not silence this run.
 export XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-"$root/build/glintrove" -i "$root/samples/" -o "$out/" -c png
+"$build/glintrove" -i "$root/samples/" -o "$out/" -c png
 ls -l "$out"

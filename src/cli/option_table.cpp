@@ -187,13 +187,6 @@ bool IsNullMember(const SettingMember& member) {
   return std::visit([](auto p) { return p == nullptr; }, member);
 }
 
-void StoreInt(AppSettings& s, const SettingMember& member, int64_t value) {
-  if (auto p = std::get_if<int32_t S::*>(&member)) s.*(*p) = static_cast<int32_t>(value);
-  else if (auto p = std::get_if<int8_t S::*>(&member)) s.*(*p) = static_cast<int8_t>(value);
-  else if (auto p = std::get_if<uint8_t S::*>(&member)) s.*(*p) = static_cast<uint8_t>(value);
-  else if (auto p = std::get_if<float S::*>(&member)) s.*(*p) = static_cast<float>(value);
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -283,14 +276,14 @@ void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings&
     case OptionKind::Text:
       if (auto p = std::get_if<std::string S::*>(&row.target)) s.*(*p) = std::string(value);
       break;
-    case OptionKind::Number: StoreInt(s, row.target, ReadOptionNumber(value)); break;
+    case OptionKind::Number: SetSettingInt(s, row.target, ReadOptionNumber(value)); break;
     case OptionKind::Decimal:
       if (auto p = std::get_if<float S::*>(&row.target)) s.*(*p) = ReadOptionDecimal(value);
       break;
     case OptionKind::Word:
-      StoreInt(s, row.target, ParseOptionWord(row.wordCategory, TrimBlanks(value)));
+      SetSettingInt(s, row.target, ParseOptionWord(row.wordCategory, TrimBlanks(value)));
       break;
-    case OptionKind::Flag: StoreInt(s, row.target, row.flagValue); break;
+    case OptionKind::Flag: SetSettingInt(s, row.target, row.flagValue); break;
   }
-  if (!IsNullMember(row.alsoSets)) StoreInt(s, row.alsoSets, row.alsoValue);
+  if (!IsNullMember(row.alsoSets)) SetSettingInt(s, row.alsoSets, row.alsoValue);
 }

@@ -204,11 +204,15 @@ int32_t GetSettingInt(const AppSettings& s, const SettingDef& def) {
   return 0;
 }
 
+void SetSettingInt(AppSettings& s, const SettingMember& member, int64_t value) {
+  if (auto p = std::get_if<int32_t S::*>(&member)) s.*(*p) = static_cast<int32_t>(value);
+  else if (auto p = std::get_if<int8_t S::*>(&member)) s.*(*p) = static_cast<int8_t>(value);
+  else if (auto p = std::get_if<uint8_t S::*>(&member)) s.*(*p) = static_cast<uint8_t>(value);
+  else if (auto p = std::get_if<float S::*>(&member)) s.*(*p) = static_cast<float>(value);
+}
+
 void SetSettingInt(AppSettings& s, const SettingDef& def, int64_t value) {
-  if (auto p = std::get_if<int32_t S::*>(&def.member)) s.*(*p) = static_cast<int32_t>(value);
-  else if (auto p = std::get_if<int8_t S::*>(&def.member)) s.*(*p) = static_cast<int8_t>(value);
-  else if (auto p = std::get_if<uint8_t S::*>(&def.member)) s.*(*p) = static_cast<uint8_t>(value);
-  else if (auto p = std::get_if<float S::*>(&def.member)) s.*(*p) = static_cast<float>(value);
+  SetSettingInt(s, def.member, value);
 }
 
 int32_t* OutputBppSetting(AppSettings& s, const std::string& ext) {

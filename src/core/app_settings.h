@@ -213,6 +213,8 @@ const SettingDef* FindSetting(const std::string& group, const std::string& key);
 // Integer value of a numeric row (Int32, Int8, Flag, Date), and its setter with the row's width.
 int32_t GetSettingInt(const AppSettings& s, const SettingDef& def);
 void SetSettingInt(AppSettings& s, const SettingDef& def, int64_t value);
+// The same store for a bare member, narrowed to its width; a text member is left alone.
+void SetSettingInt(AppSettings& s, const SettingMember& member, int64_t value);
 
 // The "<EXT> BPP" setting of an output extension ("bmp" -> bmpBpp), or nullptr.
 int32_t* OutputBppSetting(AppSettings& s, const std::string& ext);

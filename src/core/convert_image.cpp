@@ -15,6 +15,7 @@
 #include "platform/text.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +119,35 @@ bool SaveViaTemp(FIBITMAP* image, const std::string& outputPath, const std::stri
   return ok;
 }
 
+int Luma(const RGBQUAD& c) { return c.rgbRed * 2126 + c.rgbGreen * 7152 + c.rgbBlue * 722; }
+
+// The netpbm, WBMP and JPEG-2000 writers store pixel indices without the palette: pbm reads bit 1
+// as black and wbmp as white, pgm reads an index as a grey level, and the JPEG-2000 coder refuses
+// a colour palette. Each gets the form it reads, so the file shows the picture.
+Bitmap FitToWriter(Bitmap image, const std::string& ext) {
+  if (!image || FreeImage_GetImageType(image.get()) != FIT_BITMAP) return image;
+  const unsigned bpp = FreeImage_GetBPP(image.get());
+  if (bpp == 1 && (ext == "pbm" || ext == "wbmp")) {
+    RGBQUAD* pal = FreeImage_GetPalette(image.get());
+    const int l0 = Luma(pal[0]);
+    const int l1 = Luma(pal[1]);
+    if (ext == "pbm" ? l0 < l1 : l1 < l0) {
+      const unsigned line = FreeImage_GetLine(image.get());
+      for (unsigned y = 0; y < FreeImage_GetHeight(image.get()); ++y) {
+        BYTE* row = FreeImage_GetScanLine(image.get(), y);
+        for (unsigned i = 0; i < line; ++i) row[i] = static_cast<BYTE>(~row[i]);
+      }
+      std::swap(pal[0], pal[1]);
+    }
+    return image;
+  }
+  if (bpp == 8 && (ext == "pgm" || ext == "j2k" || ext == "jp2") &&
+      FreeImage_GetColorType(image.get()) != FIC_MINISBLACK) {
+    return Bitmap(FreeImage_ConvertToGreyscale(image.get()));
+  }
+  return image;
+}
+
 }  // namespace
 
 std::string AddFrameSuffix(const std::string& path, const std::string& extension, int frame) {
@@ -198,6 +228,7 @@ bool ConvertImageFile() {
 
     // With the default mask an ico written into its own folder would be the input itself.
     if (!image || IsSameFile(out, path)) continue;
+    image = FitToWriter(std::move(image), ext);
 
     const TemporaryFileGuard temporary(gJob.tempOutputPath);
     bool ok = false;

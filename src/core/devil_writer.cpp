@@ -1,5 +1,6 @@
 #include "core/devil_writer.h"
 
+#include "core/bitmap.h"
 #include "platform/file_system.h"
 
 #include <IL/il.h>
@@ -11,6 +12,16 @@
 DevilSaveResult SaveWithDevil(FIBITMAP* image, int32_t ilType, const std::string& outputPath,
                               const std::string& tempPath) {
   if (!image) return DevilSaveResult::Failed;
+  // The raw copy below moves whole library rows into rows of three or four bytes per pixel. Any
+  // other layout (a depth a hand-edited settings file can ask for) would overrun the buffer or
+  // be misread, so it becomes 24-bit first; float pixels have no such form and fail.
+  Bitmap converted;
+  if (FreeImage_GetImageType(image) != FIT_BITMAP ||
+      (FreeImage_GetBPP(image) != 24 && FreeImage_GetBPP(image) != 32)) {
+    converted.reset(FreeImage_ConvertTo24Bits(image));
+    if (!converted) return DevilSaveResult::Failed;
+    image = converted.get();
+  }
   const unsigned bpp = FreeImage_GetBPP(image);
   const ILubyte channels = bpp == 32 ? 4 : 3;
   const ILenum pixelFormat = bpp == 32 ? IL_BGRA : IL_BGR;

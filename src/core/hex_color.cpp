@@ -1,8 +1,12 @@
 #include "core/hex_color.h"
 
+#include "platform/text.h"
+
+#include <vector>
+
 namespace {
 
-int HexDigit(char c) {
+int HexDigit(char32_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -10,21 +14,22 @@ int HexDigit(char c) {
 }
 
 // A pair reads up to its first non-digit, so "8G" is 8 and "G8" is 0.
-uint32_t ReadPair(std::string_view pair) {
-  uint32_t value = 0;
-  for (char c : pair) {
-    int d = HexDigit(c);
-    if (d < 0) break;
-    value = value * 16 + static_cast<uint32_t>(d);
-  }
-  return value;
+uint32_t ReadPair(char32_t first, char32_t second) {
+  int hi = HexDigit(first);
+  if (hi < 0) return 0;
+  int lo = HexDigit(second);
+  return lo < 0 ? static_cast<uint32_t>(hi) : static_cast<uint32_t>(hi * 16 + lo);
 }
 
 }  // namespace
 
 uint32_t HexToRGB(std::string_view text) {
-  if (text.size() != 6) return 0;
-  return ReadPair(text.substr(0, 2)) | (ReadPair(text.substr(2, 2)) << 8) | (ReadPair(text.substr(4, 2)) << 16);
+  // The length counts characters, not bytes: a text with a non-ASCII letter among its six
+  // characters still reads its other pairs.
+  std::vector<char32_t> chars;
+  for (size_t pos = 0; pos < text.size() && chars.size() <= 6;) chars.push_back(DecodeUtf8At(text, pos));
+  if (chars.size() != 6) return 0;
+  return ReadPair(chars[0], chars[1]) | (ReadPair(chars[2], chars[3]) << 8) | (ReadPair(chars[4], chars[5]) << 16);
 }
 
 uint32_t HexToRGBA(std::string_view text, int alpha) {

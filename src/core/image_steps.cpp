@@ -4,6 +4,7 @@
 #include "core/hex_color.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -64,7 +65,10 @@ int32_t ResolveSizeValue(int32_t value, int unit, int32_t current) {
   if (unit == 0) return value;
   if (unit == 1) {
     // Default rounding mode: halves go to the even neighbour (12.5 -> 12, 37.5 -> 38).
-    return static_cast<int32_t>(std::nearbyint(value / 100.0 * current));
+    const double pixels = std::nearbyint(value / 100.0 * current);
+    // A size no image can have resolves to 0, which leaves the image as it is.
+    if (!(pixels >= INT32_MIN && pixels <= INT32_MAX)) return 0;
+    return static_cast<int32_t>(pixels);
   }
   return 0;
 }

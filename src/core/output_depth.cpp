@@ -37,8 +37,8 @@ Bitmap ConvertToOutputDepth(Bitmap image) {
       }
       return Convert(std::move(image), FreeImage_ConvertTo16Bits565);
     case 8:
-      // The JPEG family has no palettes: 8 bits there means greyscale.
-      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr") {
+      // The JPEG family and the greymap have no palettes: 8 bits there means greyscale.
+      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr" || ext == "pgm") {
         return Convert(std::move(image), FreeImage_ConvertTo8Bits);
       }
       if (current != 24) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);

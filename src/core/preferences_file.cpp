@@ -133,7 +133,11 @@ float ReadPreferencesDecimal(std::string_view value) {
   if (digits.find_first_of("0123456789") == std::string_view::npos) return 0.0f;
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number,
                                       std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range) number = INFINITY;
+  // Out of range is either too large or too small for a double; only the integer part tells.
+  if (result.ec == std::errc::result_out_of_range) {
+    const std::string_view whole = digits.substr(0, digits.find('.'));
+    number = whole.find_first_not_of('0') == std::string_view::npos ? 0.0 : INFINITY;
+  }
   if (number > FLT_MAX) number = INFINITY;
   if (negative) number = -number;
   return static_cast<float>(number);

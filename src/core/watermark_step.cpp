@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -85,6 +87,19 @@ Bitmap BuildTextLayer() {
   return LoadCanvasLayer(*layer);
 }
 
+// FreeImage reads PNG files of 16 bits per channel into wide pixel types; the drawing works on
+// standard bitmaps of 8 bits per channel.
+Bitmap ToStandardBitmap(Bitmap dib) {
+  if (!dib) return dib;
+  switch (FreeImage_GetImageType(dib.get())) {
+    case FIT_BITMAP: return dib;
+    case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(dib.get()));
+    case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(dib.get()));
+    case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(dib.get()));
+    default: return nullptr;
+  }
+}
+
 Bitmap BuildPictureLayer() {
   Bitmap picture = LoadWatermarkPicture(gSettings.wmImage);
   if (!picture) return nullptr;
@@ -142,22 +157,28 @@ std::string ExpandWatermarkText() {
 WatermarkTextBox MeasureWatermarkText(const FontFace& font, const std::string& text) {
   WatermarkTextBox box;
   box.lines = SplitLines(text);
-  int textWidth = 0, textHeight = 0;
+  // 64-bit sums, saturated back to int: a padding or leading near the ends of its range gives a
+  // box no canvas can hold instead of one that wrapped around.
+  auto saturate = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  int64_t textWidth = 0, textHeight = 0;
   if (box.lines.size() > 1) {
     int lineHeight = 10;
     textWidth = 10;
     for (const std::string& line : box.lines) {
-      textWidth = std::max(textWidth, RasterTextWidth(font, line));
+      textWidth = std::max<int64_t>(textWidth, RasterTextWidth(font, line));
       lineHeight = std::max(lineHeight, RasterTextHeight(font));
     }
-    box.step = lineHeight + gSettings.wmFontLeading;
-    textHeight = lineHeight + static_cast<int>(box.lines.size() - 1) * box.step;
+    const int64_t step = int64_t{lineHeight} + gSettings.wmFontLeading;
+    box.step = saturate(step);
+    textHeight = lineHeight + static_cast<int64_t>(box.lines.size() - 1) * step;
   } else {
     textWidth = RasterTextWidth(font, text);
     textHeight = RasterTextHeight(font);
   }
-  box.width = textWidth + 2 * gSettings.wmTextPadding;
-  box.height = textHeight + 2 * gSettings.wmTextPadding;
+  box.width = saturate(textWidth + 2 * int64_t{gSettings.wmTextPadding});
+  box.height = saturate(textHeight + 2 * int64_t{gSettings.wmTextPadding});
   return box;
 }
 
@@ -177,7 +198,7 @@ Bitmap LoadWatermarkPicture(const std::string& path) {
     case FIF_BMP:
     case FIF_PNG:
     case FIF_JPEG:
-      return Bitmap(FreeImage_Load(format, path.c_str(), 0));
+      return ToStandardBitmap(Bitmap(FreeImage_Load(format, path.c_str(), 0)));
     case FIF_ICO: {
       // The icon reader trusts the file's directory; check it before FreeImage sees it.
       std::vector<IconFrameInfo> frames;
@@ -199,46 +220,53 @@ Bitmap RotateWatermark(Bitmap layer) {
 
 Bitmap ClipWatermark(Bitmap layer, int width, int height, int layerWidth, int layerHeight) {
   if (!layer) return layer;
-  const int ox = XOffset(), oy = YOffset();
+  // 64-bit sums: offsets and band widths are any 32-bit values the settings allow.
+  const int64_t ox = XOffset(), oy = YOffset();
+  int64_t w = width, h = height;
   if (InsideFrame()) {
-    width -= gSettings.solidLeft + gSettings.solidRight;
-    height -= gSettings.solidTop + gSettings.solidBottom;
+    w -= int64_t{gSettings.solidLeft} + gSettings.solidRight;
+    h -= int64_t{gSettings.solidTop} + gSettings.solidBottom;
   }
-  int lw = layerWidth, lh = layerHeight;
-  if (lw + ox > width) lw = width - ox;
-  if (lh + oy > height) lh = height - oy;
+  int64_t lw = layerWidth, lh = layerHeight;
+  if (lw + ox > w) lw = w - ox;
+  if (lh + oy > h) lh = h - oy;
   if (lw == layerWidth && lh == layerHeight) return layer;
   // Offsets that leave no room give nothing to draw.
   if (lw <= 0 || lh <= 0) return nullptr;
-  return Bitmap(FreeImage_Copy(layer.get(), 0, 0, lw, lh));
+  return Bitmap(FreeImage_Copy(layer.get(), 0, 0, static_cast<int>(lw), static_cast<int>(lh)));
 }
 
 void GetWatermarkPosition(int* x, int* y, int width, int height, int layerWidth, int layerHeight) {
-  const int ox = XOffset(), oy = YOffset();
-  int fx = 0, fy = 0;
+  const int64_t ox = XOffset(), oy = YOffset();
+  int64_t w = width, h = height, fx = 0, fy = 0;
   if (InsideFrame()) {
-    width -= gSettings.solidLeft + gSettings.solidRight;
-    height -= gSettings.solidTop + gSettings.solidBottom;
+    w -= int64_t{gSettings.solidLeft} + gSettings.solidRight;
+    h -= int64_t{gSettings.solidTop} + gSettings.solidBottom;
     fx = gSettings.solidLeft;
     fy = gSettings.solidTop;
   }
-  const int left = ox, centre = (width - layerWidth) / 2, right = width - layerWidth - ox;
-  const int top = oy, middle = (height - layerHeight) / 2, bottom = height - layerHeight - oy;
+  const int64_t left = ox, centre = (w - layerWidth) / 2, right = w - layerWidth - ox;
+  const int64_t top = oy, middle = (h - layerHeight) / 2, bottom = h - layerHeight - oy;
+  int64_t px = 0, py = 0;
   int position = TextWatermark() ? gSettings.wmTextPosition : gSettings.wmImagePosition;
   switch (position) {
-    case 0: *x = left, *y = top; break;
-    case 1: *x = centre, *y = top; break;
-    case 2: *x = right, *y = top; break;
-    case 3: *x = left, *y = middle; break;
-    case 4: *x = centre, *y = middle; break;
-    case 5: *x = right, *y = middle; break;
-    case 6: *x = left, *y = bottom; break;
-    case 7: *x = centre, *y = bottom; break;
-    case 8: *x = right, *y = bottom; break;
-    default: *x = 0, *y = 0; break;
+    case 0: px = left, py = top; break;
+    case 1: px = centre, py = top; break;
+    case 2: px = right, py = top; break;
+    case 3: px = left, py = middle; break;
+    case 4: px = centre, py = middle; break;
+    case 5: px = right, py = middle; break;
+    case 6: px = left, py = bottom; break;
+    case 7: px = centre, py = bottom; break;
+    case 8: px = right, py = bottom; break;
+    default: break;
   }
-  *x += fx;
-  *y += fy;
+  // A place beyond the int range lies off the image either way; the paste refuses it.
+  auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  *x = clamp(px + fx);
+  *y = clamp(py + fy);
 }
 
 uint32_t GreyscaleFilter(int /*x*/, int /*y*/, uint32_t source, uint32_t /*target*/) {

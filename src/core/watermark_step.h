@@ -39,7 +39,8 @@ WatermarkTextBox MeasureWatermarkText(const FontFace& font, const std::string& t
 int GetWatermarkLineX(int lineWidth, int boxWidth);
 
 // The picture of the "Image" setting as the watermark loader reads it (Windows bitmaps,
-// icons, PNG, JPEG); none when it cannot be loaded. The starters use it to check the file.
+// icons, PNG, JPEG) as a standard bitmap; none when it cannot be loaded. The starters only
+// check that the file is not empty: a picture that fails here leaves the pages unmarked.
 Bitmap LoadWatermarkPicture(const std::string& path);
 
 // The layer turned by the watermark kind's rotation (1 to 359 degrees, counter-clockwise).

@@ -8,12 +8,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
 
 bool StatPath(const std::string& path, struct stat* st) {
   return !path.empty() && stat(path.c_str(), st) == 0;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -143,6 +157,43 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
   bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (fclose(f) == 0) && ok;
   return ok;
+}
+
+bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data) {
+  if (givenPath.empty() || givenPath.back() == '/') return false;
+  // A linked file is replaced where it really lives, so the link itself survives.
+  std::string path = givenPath;
+  if (char* real = realpath(givenPath.c_str(), nullptr)) {
+    path = real;
+    free(real);
+  }
+  struct stat existing {};
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  // A rename would get round a read-only target.
+  if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
+
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  // Keep the permissions of the file being replaced; a new file stays private to the user.
+  if (exists && S_ISREG(existing.st_mode)) fchmod(fd, existing.st_mode & 07777);
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself survive a crash.
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
 }
 
 std::string FolderPart(const std::string& path) {

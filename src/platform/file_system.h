@@ -59,6 +59,11 @@ bool RemoveFile(const std::string& path);
 // Whole-file reading and writing (the write creates or truncates).
 bool ReadWholeFile(const std::string& path, std::string* data);
 bool WriteWholeFile(const std::string& path, const std::string& data);
+// Writes data to a new file in the target's folder, flushes it to the disk and renames it over
+// the target, so the target holds either its old content or all of the new one. On failure the
+// temporary file is removed and the target is left as it was; an existing target this user may
+// not write is left alone, as an in-place write would be refused.
+bool ReplaceFileAtomically(const std::string& path, const std::string& data);
 
 // Everything up to and including the last '/', or empty.
 std::string FolderPart(const std::string& path);

@@ -2,13 +2,11 @@
 
 #include "platform/text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,17 +20,17 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+// Services started without a login environment (HOME unset) still belong to a user.
+std::string HomeFromPasswordDatabase() {
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir) {
+    return {};
   }
-  return true;
+  return TrimBlanks(found->pw_dir);
 }
 
 }  // namespace
@@ -43,43 +41,11 @@ std::string GetSpecialFolder(int folderId) {
   // current folder.
   const std::string xdg = Environment("XDG_CONFIG_HOME");
   if (!xdg.empty() && xdg.front() == '/') return WithoutTrailingSlashes(xdg);
-  const std::string home = Environment("HOME");
-  if (!home.empty()) return WithoutTrailingSlashes(home) + "/.config";
+  std::string home = Environment("HOME");
+  if (home.empty()) home = HomeFromPasswordDatabase();
+  if (home.empty()) return {};
+  home = WithoutTrailingSlashes(home);
+  if (home == "/") home.clear();
+  return home + "/.config";
   return {};
-}
-
-bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data) {
-  if (givenPath.empty() || givenPath.back() == '/') return false;
-  // A linked file is replaced where it really lives, so the link itself survives.
-  std::string path = givenPath;
-  if (char* real = realpath(givenPath.c_str(), nullptr)) {
-    path = real;
-    free(real);
-  }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
-
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  // Keep the permissions of the file being replaced; a new file stays private to the user.
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    fchmod(fd, existing.st_mode & 07777);
-  }
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself survive a crash.
-  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return true;
 }

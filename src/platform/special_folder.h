@@ -1,4 +1,4 @@
-// Folders of the user's own that the operating system names, and replacing a file in one step.
+// Folders of the user's own that the operating system names.
 #pragma once
 
 #include <string>
@@ -8,10 +8,6 @@ inline constexpr int kAppDataFolder = 26;
 
 // The path of the special folder, without a trailing '/', or the empty text when it cannot be
 // determined or the id is not one this system knows. The application-data folder is
-// $XDG_CONFIG_HOME when that is an absolute path, else $HOME/.config.
+// $XDG_CONFIG_HOME when that is an absolute path, else .config in the home folder: $HOME, or
+// the user's entry in the password database when HOME is unset or empty.
 std::string GetSpecialFolder(int folderId);
-
-// Writes data to a new file in the target's folder, flushes it to the disk and renames it over
-// the target, so the target holds either its old content or all of the new one. On failure the
-// temporary file is removed and the target is left as it was.
-bool ReplaceFileAtomically(const std::string& path, const std::string& data);

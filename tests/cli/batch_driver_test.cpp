@@ -9,6 +9,9 @@
 #include "core/input_formats.h"
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
+#include "core/watermark_step.h"
+#include "support/ico_writer.h"
+#include "support/test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +295,44 @@ TEST_F(DriverTest, ListingBlocks) {
   EXPECT_EQ(DebugListingLines(B::Naming, s, "bmp")[2], "Custom Timestamp: 1234567");
   s.imageDitherAlgorithm = 2;
   EXPECT_EQ(DebugListingLines(B::Dither, s, "bmp"), (Lines{"Image Dithering Algorithm: bayer8"}));
+}
+
+// The font the driver loads is the one the worker's watermark step reads, and it is gone after
+// the run; the frame bands and a picture placed inside them land on the saved page.
+TEST_F(DriverTest, FrameAndWatermarksReachTheSavedPages) {
+  const std::string icon = Dir("icons") + "/white.ico";
+  ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SolidImage(40, 30, 0xFFFFFFFF), 24)}));
+  const std::string picture = Dir("mark.png");
+  ASSERT_TRUE(testutil::WriteFileBytes(picture, icotest::EncodePng(icotest::SolidImage(2, 2, 0xFF0000FF))));
+  fs::create_directories(root_ / "out");
+  const std::string out = Dir("out") + "/white.bmp";
+  auto pixel = [&](int x, int y) {
+    Bitmap saved(FreeImage_Load(FIF_BMP, out.c_str(), 0));
+    RGBQUAD q{};
+    if (saved) FreeImage_GetPixelColor(saved.get(), x, FreeImage_GetHeight(saved.get()) - 1 - y, &q);
+    return (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+  };
+  const std::vector<std::string> common = {"-q", "-i", icon, "-o", Dir("out"), "-c", "bmp"};
+  auto run = [&](std::vector<std::string> extra) {
+    fs::remove(out);
+    extra.insert(extra.begin(), common.begin(), common.end());
+    EXPECT_EQ(Run(extra), Lines{});
+  };
+
+  run({"--wm-text=Ag", "--wm-back-color=FF0000", "--wm-back-opacity=255", "--wm-text-position=topleft",
+       "--wm-text-x-offset=0", "--wm-text-y-offset=0"});
+  EXPECT_EQ(pixel(0, 0), 0xFF0000);
+  EXPECT_EQ(pixel(39, 29), 0xFFFFFF);
+  EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
+
+  run({"--wm-image=" + picture, "--wm-image-boundary=frame", "--wm-image-position=topleft",
+       "--wm-image-x-offset=0", "--wm-image-y-offset=0", "--fr-solid-left=3", "--fr-solid-right=3",
+       "--fr-solid-top=3", "--fr-solid-bottom=3", "--fr-solid-left-color=00FF00",
+       "--fr-solid-right-color=00FF00", "--fr-solid-top-color=00FF00", "--fr-solid-bottom-color=00FF00"});
+  EXPECT_EQ(pixel(1, 15), 0x00FF00);
+  EXPECT_EQ(pixel(3, 3), 0x0000FF);
+  EXPECT_EQ(pixel(4, 4), 0x0000FF);
+  EXPECT_EQ(pixel(5, 5), 0xFFFFFF);
 }
 
 }  // namespace

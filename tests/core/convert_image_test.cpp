@@ -305,6 +305,72 @@ TEST_F(ConvertImageTest, MaskedPalettedFramesComeOutTransparent) {
   EXPECT_EQ(PixelOf(out_.File("opaque.png"), 2, 3).rgbRed, 0);
 }
 
+// The file's bytes after a netpbm header ("P4\n16 16\n") or a WBMP header (type, fix, width,
+// height: one byte each at these sizes).
+std::vector<uint8_t> PixelBytes(const std::vector<uint8_t>& file, const std::string& ext) {
+  size_t at = 4;
+  if (ext != "wbmp") {
+    int lines = ext == "pbm" ? 2 : 3;  // pgm also carries its maximum value
+    at = 0;
+    while (at < file.size() && lines > 0) {
+      if (file[at++] == '\n') --lines;
+    }
+  }
+  return at <= file.size() ? std::vector<uint8_t>(file.begin() + at, file.end()) : std::vector<uint8_t>();
+}
+
+TEST_F(ConvertImageTest, PaletteBlindWritersGetThePictureNotItsIndices) {
+  // Two-colour frames, left half index 0, right half index 1, in both palette orders.
+  std::vector<uint8_t> halves(16 * 16);
+  for (size_t i = 0; i < halves.size(); ++i) halves[i] = (i % 16) < 8 ? 0 : 1;
+  const std::string blackFirst =
+      Icon("bf.ico", {icotest::PalettedEntry(16, 16, 1, {0x000000, 0xFFFFFF}, halves)});
+  const std::string whiteFirst =
+      Icon("wf.ico", {icotest::PalettedEntry(16, 16, 1, {0xFFFFFF, 0x000000}, halves)});
+  // A flattened, dithered picture: a solid white page.
+  const std::string white =
+      Icon("w.ico", {icotest::BmpEntry(icotest::SolidImage(16, 16, 0x00000000), 32)});
+  struct Case {
+    const std::string* icon;
+    const char* ext;
+    uint8_t left, right;  // first byte of each half of the top row
+  };
+  const Case cases[] = {
+      {&blackFirst, "pbm", 0xFF, 0x00}, {&whiteFirst, "pbm", 0x00, 0xFF},  // pbm: 1 is black
+      {&blackFirst, "wbmp", 0x00, 0xFF}, {&whiteFirst, "wbmp", 0xFF, 0x00},  // wbmp: 1 is white
+      {&white, "pbm", 0x00, 0x00},       {&white, "wbmp", 0xFF, 0xFF},
+  };
+  for (const Case& c : cases) {
+    Target(c.ext);
+    ASSERT_TRUE(Convert(*c.icon)) << *c.icon << " " << c.ext;
+    const std::vector<uint8_t> pixels =
+        PixelBytes(testutil::ReadFileBytes(gJob.outputPath), c.ext);
+    ASSERT_GE(pixels.size(), 2u);
+    EXPECT_EQ(pixels[0], c.left) << *c.icon << " " << c.ext;
+    EXPECT_EQ(pixels[1], c.right) << *c.icon << " " << c.ext;
+  }
+
+  // A colour palette: pgm stores grey levels, the JPEG-2000 coders take the page at all.
+  const std::vector<uint8_t> zeros(32 * 32, 0);
+  const std::string green =
+      Icon("g.ico", {icotest::PalettedEntry(32, 32, 8, {0x00FF00, 0xFF0000}, zeros)});
+  const std::string green4 =
+      Icon("g4.ico", {icotest::PalettedEntry(32, 32, 4, {0x00FF00, 0xFF0000}, zeros)});
+  for (const std::string* icon : {&green, &green4}) {
+    Target("pgm");
+    ASSERT_TRUE(Convert(*icon)) << *icon;
+    const std::vector<uint8_t> grey = PixelBytes(testutil::ReadFileBytes(gJob.outputPath), "pgm");
+    ASSERT_EQ(grey.size(), 32u * 32u) << *icon;
+    EXPECT_NEAR(grey[0], 182, 2) << *icon << ": the luma of pure green, not palette index 0";
+    for (const char* ext : {"j2k", "jp2"}) {
+      Target(ext);
+      EXPECT_TRUE(Convert(*icon)) << *icon << " " << ext;
+      EXPECT_EQ(Reopen(gJob.outputPath).bpp, 8u) << *icon << " " << ext;
+      EXPECT_NEAR(PixelOf(gJob.outputPath, 5, 5).rgbGreen, 182, 4) << *icon << " " << ext;
+    }
+  }
+}
+
 TEST_F(ConvertImageTest, ExactPaletteBmpKeepsOnlyTheUsedColours) {
   std::vector<uint32_t> palette;
   for (uint32_t i = 0; i < 256; ++i) palette.push_back(i * 0x010101);
@@ -335,7 +401,7 @@ TEST_F(ConvertImageTest, EveryFormatRoundTripsWithItsAutomaticDepth) {
     const char* ext;
     unsigned depth;  // as reopened
   };
-  // pgm, pbm and ppm are written in their ASCII forms, exr, hdr and pfm as float RGB; ppm takes
+  // pgm, pbm and ppm are written in their binary forms, exr, hdr and pfm as float RGB; ppm takes
   // 48 bits as the first of its depths to hold 32; the xpm reader gives 8 bits back for
   // pictures of up to 256 colours.
   const Case cases[] = {

@@ -21,6 +21,8 @@ TEST(HexColorTest, ParsesPairsUpToTheFirstNonDigit) {
       {"000000", 0},
       {"FFFFFF", 0xFFFFFF},
       {"0000ff", 0xFF0000},
+      {"FF\xC3\xA9\xC3\xA9" "00", 0x0000FF},  // six characters, eight bytes
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 0},      // three characters, six bytes
   };
   for (const HexCase& c : cases) EXPECT_EQ(HexToRGB(c.text), c.rgb) << c.text;
 }

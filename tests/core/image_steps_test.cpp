@@ -29,6 +29,8 @@ TEST(ResolveSizeValueTest, PixelsPassAndPercentRoundsHalfToEven) {
       {64, 0, 10, 64},   {50, 1, 48, 24}, {25, 1, 50, 12}, {75, 1, 50, 38},
       {150, 1, 33, 50},  {10, 1, 5, 0},   {0, 1, 50, 0},   {40, 2, 100, 0},
       {40, -1, 100, 0},  {100, 1, 7, 7},
+      // Percentages beyond any image size resolve to no size at all.
+      {INT32_MAX, 1, 1024, 0}, {INT32_MIN, 1, 1024, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ResolveSizeValue(c.value, c.unit, c.current), c.expected)

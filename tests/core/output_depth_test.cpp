@@ -63,8 +63,8 @@ TEST_F(OutputDepthTest, SixteenBitsAre555ForIcoAndTgaElse565) {
   EXPECT_EQ(FreeImage_GetBPP(out.get()), 16u);
 }
 
-TEST_F(OutputDepthTest, EightBitsAreGreyForTheJpegFamilyAndQuantizedElsewhere) {
-  for (const char* ext : {"jpg", "j2k", "jp2", "jxr"}) {
+TEST_F(OutputDepthTest, EightBitsAreGreyForTheJpegFamilyAndPgmAndQuantizedElsewhere) {
+  for (const char* ext : {"jpg", "j2k", "jp2", "jxr", "pgm"}) {
     Target(ext, 8);
     Bitmap out = ConvertToOutputDepth(MakeImage(4, 4, 24, 0xFF0000));
     ASSERT_TRUE(out) << ext;

@@ -86,6 +86,9 @@ TEST(PreferencesFileTest, DecimalsReadAndWrite) {
   for (const auto& c : cases) EXPECT_EQ(ReadPreferencesDecimal(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isnan(ReadPreferencesDecimal("nan")));
   EXPECT_EQ(ReadPreferencesDecimal("99999999999999999999999999999999999999999.0"), INFINITY);
+  EXPECT_EQ(ReadPreferencesDecimal("1" + std::string(400, '0') + ".5"), INFINITY);
+  EXPECT_EQ(ReadPreferencesDecimal("0." + std::string(400, '0') + "1"), 0.0f);
+  EXPECT_EQ(ReadPreferencesDecimal("-0." + std::string(400, '0') + "1"), 0.0f);
 
   EXPECT_EQ(FormatPreferencesDecimal(1.0f), "1.000000");
   EXPECT_EQ(FormatPreferencesDecimal(-2.5f), "-2.500000");

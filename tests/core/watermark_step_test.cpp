@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -227,6 +228,16 @@ TEST_F(WatermarkStepTest, ClippingKeepsTheTopLeftPartThatFits) {
 
   gSettings.wmTextYOffset = 60;  // nothing left below the offset
   EXPECT_FALSE(ClipWatermark(MarkedLayer(30, 40), 200, 100, 30, 40));
+
+  // Offsets at the ends of their range leave no room rather than wrapping around.
+  gSettings.wmTextYOffset = 0;
+  gSettings.wmTextXOffset = std::numeric_limits<int32_t>::max();
+  EXPECT_FALSE(ClipWatermark(MarkedLayer(30, 40), 200, 100, 30, 40));
+  gSettings.wmTextXOffset = std::numeric_limits<int32_t>::min();
+  gSettings.wmTextPosition = 2;
+  int x = 0, y = 0;
+  GetWatermarkPosition(&x, &y, 200, 100, 30, 40);
+  EXPECT_GT(x, 200);
 }
 
 TEST_F(WatermarkStepTest, RotationTurnsCounterClockwise) {
@@ -310,6 +321,14 @@ TEST_F(WatermarkStepTest, NoFontOrNoRoomGivesThe24BitImageBack) {
   EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
   EXPECT_EQ(PixelAt(out.get(), 39, 29), (Rgb{255, 255, 255}));
 
+  // A padding no box can hold draws nothing rather than a box whose size wrapped around.
+  gSettings.wmTextXOffset = 0;
+  gSettings.wmTextPosition = 0;
+  gSettings.wmTextPadding = std::numeric_limits<int32_t>::max();
+  out = ApplyWatermark(WhiteImage(40, 30), 40, 30);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 0, 0), (Rgb{255, 255, 255}));
+
   gSettings.doWatermark = 0;
   Bitmap untouched = WhiteImage(5, 5, 32);
   FIBITMAP* before = untouched.get();
@@ -371,6 +390,22 @@ TEST_F(PictureWatermarkTest, OnlyKnownPictureKindsLoad) {
   std::string tiff = dir_.File("mark.tif");
   ASSERT_TRUE(FreeImage_Save(FIF_TIFF, WhiteImage(3, 3).get(), tiff.c_str(), 0));
   EXPECT_FALSE(LoadWatermarkPicture(tiff));
+
+  // PNG files of 16 bits per channel come back as standard bitmaps the drawing can use.
+  struct Wide {
+    FREE_IMAGE_TYPE type;
+    int bpp;
+    unsigned loadedBpp;
+  };
+  for (Wide wide : {Wide{FIT_RGBA16, 64, 32}, Wide{FIT_RGB16, 48, 24}, Wide{FIT_UINT16, 16, 8}}) {
+    std::string deep = dir_.File("deep" + std::to_string(wide.bpp) + ".png");
+    Bitmap source(FreeImage_AllocateT(wide.type, 3, 2, wide.bpp));
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, source.get(), deep.c_str(), 0)) << wide.bpp;
+    Bitmap loaded = LoadWatermarkPicture(deep);
+    ASSERT_TRUE(loaded) << wide.bpp;
+    EXPECT_EQ(FreeImage_GetImageType(loaded.get()), FIT_BITMAP);
+    EXPECT_EQ(FreeImage_GetBPP(loaded.get()), wide.loadedBpp);
+  }
 
   std::string icon = dir_.File("mark.ico");
   ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SolidImage(16, 16, 0xFF00FF00), 32)}));

@@ -238,6 +238,53 @@ TEST_F(WritersTest, DevilWritesPsdDdsAndPcxWithTheirChannelsAndOrientation) {
   }
 }
 
+// A settings file can name a depth the format's list does not hold. Wider pixels must not
+// overrun the writer's rows: deep and paletted images keep their colours in three channels, and
+// float pixels, which have no 8-bit form without tone mapping, fail without writing anything.
+TEST_F(WritersTest, DevilTakesOtherLayoutsAsThreeChannelsOrFails) {
+  Bitmap deep(FreeImage_AllocateT(FIT_RGB16, 9, 5));
+  Bitmap floats(FreeImage_AllocateT(FIT_RGBF, 9, 5));
+  for (int y = 0; y < 5; ++y) {
+    FIRGB16* d = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(deep.get(), y));
+    FIRGBF* f = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(floats.get(), y));
+    for (int x = 0; x < 9; ++x) {
+      d[x] = FIRGB16{65535, 0, 0};
+      f[x] = FIRGBF{1.0f, 0.0f, 0.0f};
+    }
+  }
+  Bitmap paletted = MakeImage(9, 5, 8);
+  FreeImage_GetPalette(paletted.get())[0] = RGBQUAD{0, 0, 255, 0};  // every pixel is index 0: red
+
+  struct Case {
+    const char* name;
+    FIBITMAP* image;
+    ILenum type;
+    bool saved;
+  };
+  const Case cases[] = {{"deep.psd", deep.get(), IL_PSD, true},
+                        {"paletted.pcx", paletted.get(), IL_PCX, true},
+                        {"float.pcx", floats.get(), IL_PCX, false}};
+  for (const Case& c : cases) {
+    const std::string out = dir_ + c.name;
+    const DevilSaveResult result =
+        SaveWithDevil(c.image, static_cast<int32_t>(c.type), out, dir_ + "t.tmp");
+    EXPECT_FALSE(PathExists(dir_ + "t.tmp")) << c.name;
+    if (!c.saved) {
+      EXPECT_EQ(result, DevilSaveResult::Failed) << c.name;
+      EXPECT_FALSE(PathExists(out)) << c.name;
+      continue;
+    }
+    ASSERT_EQ(result, DevilSaveResult::Saved) << c.name;
+    Bitmap back(FreeImage_Load(FreeImage_GetFileType(out.c_str(), 0), out.c_str(), 0));
+    ASSERT_TRUE(back) << c.name;
+    EXPECT_EQ(FreeImage_GetWidth(back.get()), 9u) << c.name;
+    const RGBQUAD p = PixelAt(back.get(), 8, 4);
+    EXPECT_EQ(p.rgbRed, 255) << c.name;
+    EXPECT_EQ(p.rgbGreen, 0) << c.name;
+    EXPECT_EQ(p.rgbBlue, 0) << c.name;
+  }
+}
+
 TEST_F(WritersTest, DevilFailureKeepsTheExistingOutputAndLeavesNoTemporaryFile) {
   const std::string out = dir_ + "keep.psd";
   ASSERT_TRUE(WriteWholeFile(out, "earlier output"));

@@ -100,6 +100,46 @@ TEST_F(FileSystemTest, ModificationTimeKeepsAccessTime) {
   EXPECT_FALSE(SetModificationTime(root_ + "none", t));
 }
 
+TEST_F(FileSystemTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
+  namespace fs = std::filesystem;
+  const std::string target = root_ + "config.ini";
+
+  ASSERT_TRUE(ReplaceFileAtomically(target, "first"));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(ReplaceFileAtomically(target, "second\r\n"));
+  std::string data;
+  ASSERT_TRUE(ReadWholeFile(target, &data));
+  EXPECT_EQ(data, "second\r\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+
+  const std::string link = root_ + "link.ini";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(ReplaceFileAtomically(link, "third"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  ASSERT_TRUE(ReadWholeFile(target, &data));
+  EXPECT_EQ(data, "third");
+
+  EXPECT_FALSE(ReplaceFileAtomically(root_ + "no/such/file", "x"));
+  EXPECT_FALSE(ReplaceFileAtomically(root_, "x"));
+  EXPECT_FALSE(ReplaceFileAtomically("", "x"));
+}
+
+TEST_F(FileSystemTest, ReplaceLeavesAReadOnlyTargetAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write every file";
+  const std::string target = root_ + "config.ini";
+  ASSERT_TRUE(WriteWholeFile(target, "kept"));
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  EXPECT_FALSE(ReplaceFileAtomically(target, "lost"));
+  std::string data;
+  ASSERT_TRUE(ReadWholeFile(target, &data));
+  EXPECT_EQ(data, "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST(DateValueTest, LocalWallClockConversion) {
   struct Case {
     const char* zone;
