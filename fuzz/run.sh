@@ -20,6 +20,7 @@ cmake --build "$build" -j"$(nproc)" --target "fuzz_$target" >/dev/null
 mkdir -p "$build/corpus/$target" "$build/findings/$target"
 export HOME=$build/home XDG_RUNTIME_DIR=$build/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 # The first folder receives what the fuzzer finds; the seeds and the malformed inputs stay as
 # they are.
 exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
