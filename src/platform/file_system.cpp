@@ -140,8 +140,20 @@ bool RemoveFile(const std::string& path) { return !path.empty() && unlink(path.c
 bool ReadWholeFile(const std::string& path, std::string* data) {
   data->clear();
   if (path.empty()) return false;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return false;
+  // Only regular files: a named pipe would block the open or the read for ever, and a device
+  // such as /dev/zero never ends. O_NONBLOCK keeps the open of a pipe from waiting for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    close(fd);
+    return false;
+  }
   char buffer[65536];
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data->append(buffer, n);

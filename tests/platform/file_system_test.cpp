@@ -85,6 +85,20 @@ TEST_F(FileSystemTest, SizesIdentityRenameRemove) {
   EXPECT_FALSE(RemoveFile(root_ + "empty"));
 }
 
+TEST_F(FileSystemTest, WholeFileReadTakesOnlyRegularFiles) {
+  std::string data = "stale";
+  ASSERT_TRUE(WriteWholeFile(root_ + "list.txt", "a\r\nb"));
+  EXPECT_TRUE(ReadWholeFile(root_ + "list.txt", &data));
+  EXPECT_EQ(data, "a\r\nb");
+  // A pipe without a writer and an endless device must fail at once, not block or grow.
+  ASSERT_EQ(mkfifo((root_ + "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile(root_ + "pipe", &data));
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", &data));
+  EXPECT_FALSE(ReadWholeFile(root_, &data));
+  EXPECT_FALSE(ReadWholeFile(root_ + "missing", &data));
+  EXPECT_TRUE(data.empty());
+}
+
 TEST_F(FileSystemTest, ModificationTimeKeepsAccessTime) {
   std::string path = root_ + "f";
   ASSERT_TRUE(WriteWholeFile(path, "x"));
