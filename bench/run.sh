@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${GLINTROVE_BENCH_BUILD_DIR:-$root/build-bench}
 count=${COUNT:-500}
 
-"$root/scripts/install-deps.sh"
+GLINTROVE_EXTRA_PACKAGES="time" "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTROVE_BENCH=ON \
   -DGLINTROVE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null

@@ -12,7 +12,7 @@ target=${1:?usage: fuzz/run.sh <target> [seconds]}
 seconds=${2:-300}
 [ -d "$root/fuzz/corpus/$target" ] || { echo "no such target: $target" >&2; exit 2; }
 
-"$root/scripts/install-deps.sh"
+GLINTROVE_EXTRA_PACKAGES="clang libclang-rt-dev" "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTROVE_FUZZ=ON -DGLINTROVE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "fuzz_$target" >/dev/null
