@@ -11,8 +11,8 @@ const InputFileEntry* InputFileMapType::Find(const std::string& path) const {
 
 bool InputFileMapType::Insert(const std::string& path, InputFileEntry entry) {
   if (index_.count(path)) return false;
-  index_.emplace(path, items_.size());
   items_.push_back({path, std::move(entry)});
+  index_.emplace(items_.back().path, items_.size() - 1);
   return true;
 }
 
@@ -23,16 +23,20 @@ bool InputFileMapType::Remove(const std::string& path) {
   index_.erase(it);
   // Compact once the dead entries outnumber the live ones, keeping removal amortised O(1).
   if (++removed_ > index_.size()) {
-    std::vector<Item> live;
-    live.reserve(index_.size());
+    std::deque<Item> live;
     for (Item& item : items_) {
       if (item.entry.added != 0) live.push_back(std::move(item));
     }
     items_ = std::move(live);
-    for (size_t i = 0; i < items_.size(); ++i) index_[items_[i].path] = i;
+    Reindex();
     removed_ = 0;
   }
   return true;
+}
+
+void InputFileMapType::Reindex() {
+  index_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].path, i);
 }
 
 void InputFileMapType::Clear() {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
 struct InputFileEntry {
   int32_t added = 0;              // 1 for a stored entry; 0 counts as absent
@@ -14,6 +15,11 @@ struct InputFileEntry {
 
 class InputFileMapType {
  public:
+  InputFileMapType() = default;
+  // The index points into the items; a copy would point into the original.
+  InputFileMapType(const InputFileMapType&) = delete;
+  InputFileMapType& operator=(const InputFileMapType&) = delete;
+
   struct Item {
     std::string path;
     InputFileEntry entry;
@@ -30,7 +36,7 @@ class InputFileMapType {
 
   // Every slot in insertion order, removed ones included (their added flag is 0): lets a walk
   // keep its place by index.
-  const std::vector<Item>& Items() const { return items_; }
+  const std::deque<Item>& Items() const { return items_; }
 
   // Walks the entries in insertion order; removed ones are skipped.
   template <typename F>
@@ -41,8 +47,12 @@ class InputFileMapType {
   }
 
  private:
-  std::vector<Item> items_;
-  std::unordered_map<std::string, size_t> index_;
+  void Reindex();
+
+  // A deque never moves its elements when it grows, so the index can key on views of the paths
+  // it holds instead of a second copy of every path.
+  std::deque<Item> items_;
+  std::unordered_map<std::string_view, size_t> index_;
   size_t removed_ = 0;
 };
 

@@ -107,6 +107,19 @@ TEST(InputFileMapTest, RemovalKeepsTheOrderOfTheRest) {
   EXPECT_EQ(map.Find("a"), nullptr);
 }
 
+TEST(InputFileMapTest, LookupsSurviveGrowthAndCompaction) {
+  // Short paths live inside their string objects: the index must still find them after the map
+  // has grown many times and dropped dead slots.
+  InputFileMapType map;
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(map.Insert(std::to_string(i), {1, ""}));
+  for (int i = 0; i < 5000; i += 2) ASSERT_TRUE(map.Remove(std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) {
+    EXPECT_EQ(map.Contains(std::to_string(i)), i % 2 == 1) << i;
+  }
+  EXPECT_FALSE(map.Insert("1", {1, ""}));
+  EXPECT_EQ(map.Size(), 2500u);
+}
+
 using FolderWalkTest = QueueTest;
 
 TEST_F(FolderWalkTest, WalksTheTreeInNameOrder) {
