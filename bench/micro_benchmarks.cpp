@@ -12,12 +12,12 @@
 #include "core/ui_texts.h"
 #include "resources/ui_text_table.h"
 #include "support/ico_writer.h"
+#include "support/test_util.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,21 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // One scratch folder per process, removed when it ends.
-struct Scratch {
-  std::string path;
-  Scratch() {
-    std::random_device rd;
-    path = (fs::temp_directory_path() / ("glintrove-bench-" + std::to_string(rd()))).string() + "/";
-    fs::create_directories(path);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-Scratch& Work() {
-  static Scratch scratch;
+const testutil::TempDir& Work() {
+  static testutil::TempDir scratch;
   return scratch;
 }
 
@@ -87,9 +74,9 @@ void BM_PerFramePipeline(benchmark::State& state) {
   const Kind& kind = kinds[state.range(0)];
   state.SetLabel(kind.label);
   StartSession();
-  const std::string icon = Work().path + "frame" + std::to_string(state.range(0)) + ".ico";
+  const std::string icon = Work().path() + "frame" + std::to_string(state.range(0)) + ".ico";
   icotest::WriteIco(icon, {kind.make()});
-  const std::string out = Work().path + "out/";
+  const std::string out = Work().path() + "out/";
   fs::create_directories(out);
   for (auto _ : state) {
     gJob.currentFile = icon;
@@ -123,7 +110,7 @@ const std::vector<std::string>& QueuePaths() {
     std::vector<std::string> p;
     p.reserve(100000);
     for (int d = 0; d < 100; ++d) {
-      const std::string folder = Work().path + "queue/" + std::to_string(d) + "/";
+      const std::string folder = Work().path() + "queue/" + std::to_string(d) + "/";
       fs::create_directories(folder);
       for (int f = 0; f < 1000; ++f) {
         p.push_back(folder + "icon" + std::to_string(f) + ".ico");
@@ -138,7 +125,7 @@ const std::vector<std::string>& QueuePaths() {
 void BM_AddInputFile100k(benchmark::State& state) {
   const std::vector<std::string>& paths = QueuePaths();
   StartSession();
-  gJob.inputFolder = Work().path + "queue/";
+  gJob.inputFolder = Work().path() + "queue/";
   for (auto _ : state) {
     InputFileMap.Clear();
     for (const std::string& path : paths) AddInputFile(path);

@@ -1,4 +1,5 @@
 #include "fuzz_entries.h"
+#include "support/test_util.h"
 
 #include "app/settings_file.h"
 #include "cli/command_line.h"
@@ -24,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,30 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One scratch folder per process, removed at its end.
-struct Scratch {
-  std::string path;
-  Scratch() {
-    std::random_device rd;
-    path = (fs::temp_directory_path() /
-            ("glintrove-fuzz-" + std::to_string(rd()) + "-" + std::to_string(rd())))
-               .string() +
-           "/";
-    fs::create_directories(path + "out");
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-Scratch& Work() {
-  static Scratch scratch;
+// One scratch folder per process, removed at its end; "out" receives the conversions.
+const testutil::TempDir& Work() {
+  static testutil::TempDir scratch;
+  static const bool made = std::filesystem::create_directories(scratch.File("out"));
+  (void)made;
   return scratch;
 }
 
 std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
-  const std::string path = Work().path + name;
+  const std::string path = Work().path() + name;
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
@@ -155,13 +141,13 @@ void SwitchEveryStepOn(uint32_t h, const std::string& iconPath) {
 
 bool OutputFolderEmpty() {
   std::error_code ec;
-  return fs::is_empty(Work().path + "out", ec);
+  return fs::is_empty(Work().path() + "out", ec);
 }
 
 void EmptyOutputFolder() {
   std::error_code ec;
-  fs::remove_all(Work().path + "out", ec);
-  fs::create_directories(Work().path + "out", ec);
+  fs::remove_all(Work().path() + "out", ec);
+  fs::create_directories(Work().path() + "out", ec);
 }
 
 }  // namespace
@@ -189,8 +175,8 @@ int FuzzIconConversion(const uint8_t* data, size_t size) {
     if (pass == 1 && !valid) break;
     StartSession();
     gJob.currentFile = path;
-    gJob.inputFolder = Work().path;
-    gJob.outputFolder = Work().path + "out/";
+    gJob.inputFolder = Work().path();
+    gJob.outputFolder = Work().path() + "out/";
     if (pass == 0) {
       SetTarget("png");
     } else {
@@ -233,7 +219,7 @@ int FuzzPreferencesFile(const uint8_t* data, size_t size) {
   gSettings.settingsFilePath = WriteInput("config.ini", data, size);
   LoadSettings();
   // What was loaded saves and reloads to the same file: nothing read is lost on the way out.
-  gSettings.settingsFilePath = Work().path + "saved.ini";
+  gSettings.settingsFilePath = Work().path() + "saved.ini";
   SaveSettings();
   std::ifstream first(gSettings.settingsFilePath, std::ios::binary);
   const std::string once((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
@@ -244,7 +230,7 @@ int FuzzPreferencesFile(const uint8_t* data, size_t size) {
   Check(!once.empty() && once == twice, "settings saved, loaded and saved again are unchanged");
   // And as a profile, whose "CLI" group goes through the option table.
   StartSession();
-  Check(LoadProfile(Work().path + "config.ini"), "a readable profile loads");
+  Check(LoadProfile(Work().path() + "config.ini"), "a readable profile loads");
   return 0;
 }
 
