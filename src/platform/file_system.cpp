@@ -208,6 +208,20 @@ bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data
   return true;
 }
 
+std::string GetWorkingFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size())) {
+      std::string folder(buffer.data());
+      if (folder.empty() || folder[0] != '/') return "./";
+      if (folder.back() != '/') folder += '/';
+      return folder;
+    }
+    if (errno != ERANGE) return "./";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 std::string FolderPart(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

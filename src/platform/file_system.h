@@ -65,6 +65,10 @@ bool WriteWholeFile(const std::string& path, const std::string& data);
 // not write is left alone, as an in-place write would be refused.
 bool ReplaceFileAtomically(const std::string& path, const std::string& data);
 
+// The process's current working directory, ending with '/'; "./" when it cannot be named (it
+// was removed, or lies beyond the user's reach), so a relative path never turns into "/".
+std::string GetWorkingFolder();
+
 // Everything up to and including the last '/', or empty.
 std::string FolderPart(const std::string& path);
 // Everything after the last '/'.
