@@ -1,5 +1,5 @@
 # The manual page, rendered as HTML beside the executable, where the desktop's help command
-# opens it. Included once from the top-level CMakeLists.txt, after the targets it names.
+# opens it. Building the executable always renders it.
 find_program(GROFF_EXECUTABLE groff REQUIRED)
 set(GLINTROVE_MANUAL_SOURCE ${CMAKE_SOURCE_DIR}/docs/glintrove.1)
 set(GLINTROVE_MANUAL_HTML ${CMAKE_BINARY_DIR}/glintrove.html)
@@ -12,16 +12,4 @@ add_custom_command(
   COMMENT "Rendering the manual page as glintrove.html"
   VERBATIM)
 add_custom_target(glintrove_manual ALL DEPENDS ${GLINTROVE_MANUAL_HTML})
-if(TARGET glintrove)
-  add_dependencies(glintrove glintrove_manual)
-endif()
-
-if(GLINTROVE_TESTS)
-  if(TARGET cli_tests)
-    add_dependencies(cli_tests glintrove_manual)
-  endif()
-  # "man -l docs/glintrove.1" must render without a single warning.
-  add_test(NAME ManualPage.RendersWithoutWarnings
-    COMMAND sh -c "out=$(\"$0\" -man -ww -z \"$1\" 2>&1) && [ -z \"$out\" ] || { echo \"$out\"; exit 1; }"
-            ${GROFF_EXECUTABLE} ${GLINTROVE_MANUAL_SOURCE})
-endif()
+add_dependencies(glintrove glintrove_manual)

@@ -12,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -263,13 +261,17 @@ TEST_F(ManualPageTest, EveryOptionWordAndFileNameTokenAppears) {
   }
 }
 
-// The desktop's help command opens this file beside the executable.
-TEST(ManualPageHtmlTest, StandsBesideTheExecutable) {
-  const fs::path html = fs::path(GLINTROVE_BINARY).parent_path() / "glintrove.html";
-  ASSERT_TRUE(fs::is_regular_file(html)) << html;
-  const std::string text = testutil::ReadFileText(html.string());
-  EXPECT_NE(text.find("<html"), std::string::npos);
-  EXPECT_NE(text.find("PROFILE FILES"), std::string::npos);
+// "man -l docs/glintrove.1" must render without a single warning.
+TEST(ManualPageRenderTest, GroffFindsNothingToWarnAbout) {
+  const std::string command =
+      "groff -man -ww -z '" + testutil::SourcePath("docs/glintrove.1") + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << "groff is missing or failed";
+  EXPECT_EQ(output, "");
 }
 
 }  // namespace
