@@ -218,10 +218,10 @@ TEST_F(ManualPageTest, EveryOptionHasAnEntryWithItsWordsAndDefault) {
       }
     }
     if (name.size() > 6 && name.compare(name.size() - 4, 4, "-BPP") == 0) {
-      const FormatEntry* format = FindOutputFormat(FormatOfOption(name));
+      const OutputFormat* format = FindOutputFormat(FormatOfOption(name));
       ASSERT_NE(format, nullptr) << name;
-      for (const std::string& depth : Tokens(format->allowedDepths, ",")) {
-        EXPECT_TRUE(bodyWords.count(depth)) << name << " does not list depth " << depth;
+      for (int32_t depth : format->allowedDepths) {
+        EXPECT_TRUE(bodyWords.count(std::to_string(depth))) << name << " does not list depth " << depth;
       }
     }
     // The custom timestamp defaults to the moment of the start, which no page can name.
