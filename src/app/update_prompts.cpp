@@ -1,6 +1,7 @@
 // The update check's questions and answers over the main window.
 
 #include "app/maker_pages.h"
+#include "app/message_boxes.h"
 #include "app/update_check.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
@@ -31,11 +32,9 @@ void CheckForUpdates() {
       HttpGetText(UpdateFileAddress(), GetProgramTitle(kProductString, kProgramVersion));
   const int32_t version = ReadVersionNumber(text);
   if (version == 0) {
-    MessageBox(BoxOwner(), GetUiText("Msg", "Error"), GetUiText("Msg", "Internet connection problems"),
-               kBoxOk | kBoxIconError);
+    ShowError(GetUiText("Msg", "Internet connection problems"));
   } else if (version <= kProgramVersion) {
-    MessageBox(BoxOwner(), GetUiText("Msg", "No Update"), GetUiText("Msg", "No Update Text"),
-               kBoxOk | kBoxIconInfo);
+    ShowInfo(GetUiText("Msg", "No Update"), GetUiText("Msg", "No Update Text"));
   } else if (AskDownloadUpdate()) {
     OpenWithShell(ProductPageAddress());
   }
