@@ -29,11 +29,6 @@ target_include_directories(glintrove_options INTERFACE ${CMAKE_BINARY_DIR}/gener
 # Theme archives are read in the platform layer; the tests write them with the same library.
 target_link_libraries(glintrove_platform PUBLIC PkgConfig::ARCHIVE)
 
-# Until the desktop libraries exist, the picture slots build with the rest of the desktop logic.
-if(NOT TARGET glintrove_desktop_static)
-  target_sources(glintrove_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../platform/gui/image_slots.cpp)
-endif()
-
 # gfx/ beside the executable, where the program looks for themes.
 file(GLOB THEME_ARCHIVES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gfx/*.zip)
 set(copied_themes "")
