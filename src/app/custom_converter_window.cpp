@@ -86,6 +86,9 @@ void HandleCustomConverterEvent(const WindowEvent& event) {
       CloseConverterWindow();
     } else {
       ShowWarning(GetUiText("Msg", "Empty extensions"));
+      // The box stands over the main window, so the keyboard would otherwise be left with
+      // nobody: hand it back to the fields.
+      ActivateWindow(kConverterWindow);
     }
   }
 }
