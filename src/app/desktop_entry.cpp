@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/desktop_start.h"
+#include "app/uninstall_prompt.h"
 
 extern "C" void GlintroveDesktopStart(int argc, char** argv) {
   (void)argc;
@@ -21,5 +22,5 @@ extern "C" void GlintroveScreenshots(const char* folder) {
 
 extern "C" void GlintroveUninstallPrompt() {
   if (!StartDesktopWindowSystem()) return;
-  std::fputs("glintrove: the uninstall (-U) mode is not built yet\n", stderr);
+  RunUninstall();
 }
