@@ -6,13 +6,16 @@
 #include "platform/drawing.h"
 #include "platform/file_system.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/window_layer.h"
 
 #include "support/test_util.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -264,6 +267,33 @@ TEST_F(ThemesTest, AnEntryThatCannotBeDecodedEmptiesItsSlot) {
   ExpectOthersBuiltIn({2, 3, 4, 5, 29});
 }
 
+// Whatever a theme left empty, every kind of slot user shows no picture instead of failing.
+TEST_F(ThemesTest, EmptiedSlotsLeaveTheirUsersWithoutPictures) {
+  Theme("t", {{"theme.cfg", Cfg("[Buttons]\nConvert=bad.png\n[Icons]\nNew=bad.png\nOutFolder=bad.png\n")},
+              {"bad.png", "not a picture"}});
+  LoadTheme(true, true, true);
+  ClearImageSlot(0);
+  ASSERT_EQ(GetImageSlot(2), nullptr);
+  ASSERT_EQ(GetImageSlot(5), nullptr);
+  ASSERT_EQ(GetImageSlot(29), nullptr);
+
+  ASSERT_TRUE(OpenWindow(0, 0, 0, 300, 200, "slots", kWindowHidden));
+  ASSERT_TRUE(CreateMenuBar(0, 0));
+  AddMenuTitle(0, "File");
+  AddMenuItem(0, 1, "New", 5);
+  ASSERT_TRUE(CreateToolbar(0, ControlParent{0, -1}, 32));
+  AddToolbarButton(0, 1, 29, "New");
+  AddToolbarButton(0, 2, 9 + kToolbarSlotOffset, "Out");
+  ASSERT_TRUE(CreateImageButton(8, ControlParent{0, -1}, 200, 40, 100, 100, 2, "Convert"));
+  ASSERT_TRUE(CreateImage(11, ControlParent{0, -1}, 0, 150, 360, 40, 0));
+  ASSERT_TRUE(CreateComboBox(5, ControlParent{0, -1}, 0, 40, 180, 24, kComboImages));
+  AddControlItem(5, 0, "folder", 9);
+  ShowWindow(0, true);
+  SlotImage shot;
+  EXPECT_TRUE(GrabWindowImage(0, false, shot));
+  CloseWindow(0);
+}
+
 TEST_F(ThemesTest, LimitsOnEntrySizes) {
   // A valid picture followed by filler: libpng would stop reading at its end, so only the cap
   // can keep it out.
@@ -287,6 +317,43 @@ TEST_F(ThemesTest, LimitsOnEntrySizes) {
   LoadBuiltinImages();
   LoadTheme(true, true, true);
   ExpectOthersBuiltIn({});
+}
+
+// Every uncompressed size the archive records (local headers, data descriptors, central
+// directory) claims nearly 2 GiB. The reader must go by the data itself: under an address-space
+// limit far below the claims, the theme still loads.
+TEST_F(ThemesTest, DeclaredSizesAreNotTrusted) {
+  Theme("t", {{"theme.cfg", Cfg("[Icons]\nNew=n.png\n")}, {"n.png", Png(16, 16, 0x00FF00)}});
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Gfx() + "t.zip", &zip));
+  auto patch = [&](const char* signature, size_t offset) {
+    for (size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
+      const uint32_t claim = 0x7FFFFFF0u;
+      for (int i = 0; i < 4; ++i) zip[at + offset + i] = static_cast<char>(claim >> (8 * i));
+    }
+  };
+  patch("PK\3\4", 22);
+  patch("PK\7\10", 12);
+  patch("PK\1\2", 24);
+  ASSERT_TRUE(WriteWholeFile(Gfx() + "t.zip", zip));
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  std::string statm;
+  ASSERT_TRUE(ReadWholeFile("/proc/self/statm", &statm));
+  rlimit tight = old;
+  tight.rlim_cur = std::stoull(statm) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512u << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  ScanThemes();
+  LoadTheme(true, true, true);
+  setrlimit(RLIMIT_AS, &old);
+
+  // Whatever the reader makes of the contradiction, the slot holds the picture or stays as it was.
+  if (!(Snapshot()[5] == builtIn_[5])) {
+    ASSERT_NE(GetImageSlot(5), nullptr);
+    EXPECT_EQ(GetImageSlot(5)->argb[0], 0xFF00FF00u);
+  }
+  ExpectOthersBuiltIn({5});
 }
 
 TEST_F(ThemesTest, NamesThatAreNotPlainCountAsAbsent) {
