@@ -1,5 +1,7 @@
 #include "app/maker_links.h"
 
+#include "app/maker_pages.h"
+
 #include "core/build_constants.h"
 #include "core/conversion_job.h"
 #include "core/startup.h"
@@ -30,9 +32,7 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-std::string MakerWebAddress() { return std::string("https://") + kMakerWebHost + "/"; }
-
-std::string ProductPageUrl() { return MakerWebAddress() + "glintrove/"; }
+std::string MakerWebAddress() { return "https://" + MakerWebHost() + "/"; }
 
 std::string MakerMailLink() { return std::string("mailto:") + kMakerMailAddress; }
 

@@ -7,10 +7,8 @@
 // Every byte outside the unreserved set (letters, digits, "-._~") as %XX, so a blank is %20.
 std::string PercentEncode(const std::string& text);
 
-// The maker's web site root, "https://<host>/".
+// The maker's web site root, "https://<host>/" (the host of maker_pages.h).
 std::string MakerWebAddress();
-// The product page, "/glintrove/" on the maker's site.
-std::string ProductPageUrl();
 // "mailto:<address>".
 std::string MakerMailLink();
 // "mailto:<address>?subject=<program title> Feedback", the subject percent-encoded: a mail

@@ -23,6 +23,9 @@ inline constexpr int kOutputFormatLabel = 6;
 inline constexpr int kOutputFormatBox = 7;
 inline constexpr int kConvertButton = 8;
 
+// The Preferences' own output-format box, which the main window's box follows after OK.
+inline constexpr int kPreferencesFormatBox = 62;
+
 // Menus and toolbars of the main window.
 inline constexpr int kMainMenu = 0;
 inline constexpr int kFileListPopup = 1;

@@ -63,7 +63,6 @@ TEST(MakerLinks, FeedbackSubjectIsEncodedWhole) {
 TEST(MakerLinks, PagesOnTheMakersHost) {
   const std::string site = std::string("https://") + kMakerWebHost + "/";
   EXPECT_EQ(MakerWebAddress(), site);
-  EXPECT_EQ(ProductPageUrl(), site + "glintrove/");
   EXPECT_EQ(ConverterSearchUrl(KeepAlphanumerics(".ico"), KeepAlphanumerics("P N G!")),
             site + "find/ico-PNG/");
   EXPECT_EQ(KeepAlphanumerics("a-é_9 Z"), "a9Z");
