@@ -5,6 +5,7 @@
 
 #include "app/desktop_face.h"
 #include "app/desktop_start.h"
+#include "app/uninstall_prompt.h"
 
 extern "C" void GlintroveDesktopStart(int argc, char** argv) {
   (void)argc;
@@ -23,5 +24,5 @@ extern "C" void GlintroveScreenshots(const char* folder) {
 
 extern "C" void GlintroveUninstallPrompt() {
   if (!StartDesktopWindowSystem()) return;
-  std::fputs("glintrove: the uninstall (-U) mode is not built yet\n", stderr);
+  RunUninstall();
 }

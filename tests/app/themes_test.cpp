@@ -6,6 +6,7 @@
 #include "platform/drawing.h"
 #include "platform/file_system.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/window_layer.h"
 
 #include "support/test_util.h"
 
@@ -262,6 +263,33 @@ TEST_F(ThemesTest, AnEntryThatCannotBeDecodedEmptiesItsSlot) {
   LoadTheme(true, true, true);
   for (int slot : {2, 3, 4, 5, 29}) EXPECT_EQ(GetImageSlot(slot), nullptr) << slot;
   ExpectOthersBuiltIn({2, 3, 4, 5, 29});
+}
+
+// Whatever a theme left empty, every kind of slot user shows no picture instead of failing.
+TEST_F(ThemesTest, EmptiedSlotsLeaveTheirUsersWithoutPictures) {
+  Theme("t", {{"theme.cfg", Cfg("[Buttons]\nConvert=bad.png\n[Icons]\nNew=bad.png\nOutFolder=bad.png\n")},
+              {"bad.png", "not a picture"}});
+  LoadTheme(true, true, true);
+  ClearImageSlot(0);
+  ASSERT_EQ(GetImageSlot(2), nullptr);
+  ASSERT_EQ(GetImageSlot(5), nullptr);
+  ASSERT_EQ(GetImageSlot(29), nullptr);
+
+  ASSERT_TRUE(OpenWindow(0, 0, 0, 300, 200, "slots", kWindowHidden));
+  ASSERT_TRUE(CreateMenuBar(0, 0));
+  AddMenuTitle(0, "File");
+  AddMenuItem(0, 1, "New", 5);
+  ASSERT_TRUE(CreateToolbar(0, ControlParent{0, -1}, 32));
+  AddToolbarButton(0, 1, 29, "New");
+  AddToolbarButton(0, 2, 9 + kToolbarSlotOffset, "Out");
+  ASSERT_TRUE(CreateImageButton(8, ControlParent{0, -1}, 200, 40, 100, 100, 2, "Convert"));
+  ASSERT_TRUE(CreateImage(11, ControlParent{0, -1}, 0, 150, 360, 40, 0));
+  ASSERT_TRUE(CreateComboBox(5, ControlParent{0, -1}, 0, 40, 180, 24, kComboImages));
+  AddControlItem(5, 0, "folder", 9);
+  ShowWindow(0, true);
+  SlotImage shot;
+  EXPECT_TRUE(GrabWindowImage(0, false, shot));
+  CloseWindow(0);
 }
 
 TEST_F(ThemesTest, LimitsOnEntrySizes) {

@@ -59,6 +59,8 @@ void LayerMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
     }
     return;
   }
+  // The offscreen platform says so for every raise and size hint: noise in every test run.
+  if (type == QtWarningMsg && message.startsWith("This plugin does not support")) return;
   if (gDefaultHandler != nullptr) gDefaultHandler(type, context, message);
 }
 

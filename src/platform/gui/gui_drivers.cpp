@@ -198,6 +198,8 @@ bool PressKey(int window, int key) {
   if (top == nullptr || !top->isVisible() || !top->isEnabled()) return false;
   const QKeySequence sequence = KeySequence(key);
   if (sequence.isEmpty()) return false;
+  // A person types into the active window.
+  if (QApplication::activeWindow() != top) ActivateWindow(window);
   const QKeyCombination combination = sequence[0];
   QWidget* target = top->focusWidget() != nullptr ? top->focusWidget() : top;
   QString text;

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
@@ -103,6 +104,8 @@ void LayerWindow::LayoutFrame() {
   const int clientHeight = record->client->height();
   if (ToolbarRecord* toolbar = FindToolbar(record->mainToolbar); toolbar && toolbar->bar) {
     toolbar->bar->setGeometry(0, 0, clientWidth, toolbar->bar->sizeHint().height());
+    // Lay the buttons out now, not at the next event pass, so they exist for the caller at once.
+    if (QLayout* layout = toolbar->bar->layout()) layout->activate();
     toolbar->bar->raise();
   }
   if (record->statusBar != nullptr) {
