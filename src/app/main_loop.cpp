@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include "app/about_window.h"
+#include "app/custom_converter_window.h"
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
@@ -44,13 +46,13 @@ constexpr CommandRow kCommands[] = {
     {kCmdDelete, nullptr, true},
     {kCmdSelectAll, nullptr, true},
     {kCmdConvert, nullptr, false},
-    {kCmdCustomConverter, nullptr, false},
+    {kCmdCustomConverter, &OpenCustomConverterWindow, false},
     {kCmdPreferences, nullptr, false},
     {kCmdManual, &OpenHelpFile, false},
     {kCmdSendFeedback, &SendFeedback, false},
     {kCmdVisitHomepage, &VisitHomepage, false},
     {kCmdCheckForNewVersion, nullptr, false},
-    {kCmdAbout, nullptr, false},
+    {kCmdAbout, &OpenAboutWindow, false},
 };
 
 void RunCommand(int id) {
@@ -142,9 +144,9 @@ struct DialogRoute {
 // The modeless dialogs of the main window; their handlers join the table as they are built.
 constexpr DialogRoute kDialogRoutes[] = {
     {kPreferencesWindow, nullptr},
-    {kCustomConverterWindow, nullptr},
+    {kCustomConverterWindow, &HandleCustomConverterEvent},
     {kInputChooserWindow, nullptr},
-    {kAboutWindow, nullptr},
+    {kAboutWindow, &HandleAboutEvent},
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "app/maker_links.h"
 
-#include "app/maker_pages.h"
-
 #include "core/build_constants.h"
 #include "core/conversion_job.h"
 #include "core/startup.h"
@@ -32,28 +30,13 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-std::string MakerWebAddress() { return "https://" + MakerWebHost() + "/"; }
-
 std::string MakerMailLink() { return std::string("mailto:") + kMakerMailAddress; }
 
 std::string FeedbackMailLink() {
   return MakerMailLink() + "?subject=" + PercentEncode(ProgramTitle() + " Feedback");
 }
 
-std::string ConverterSearchUrl(const std::string& from, const std::string& to) {
-  // Both parts are letters and digits only (KeepAlphanumerics), so they need no encoding.
-  return MakerWebAddress() + "find/" + from + "-" + to + "/";
-}
-
 std::string HelpFilePath() {
   const std::string folder = gJob.programFolder.empty() ? GetProgramFolder() : gJob.programFolder;
   return folder + kProgramFileName + ".html";
-}
-
-std::string KeepAlphanumerics(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (IsAsciiAlphanumeric(c)) out += static_cast<char>(c);
-  }
-  return out;
 }

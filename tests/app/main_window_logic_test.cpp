@@ -60,14 +60,6 @@ TEST(MakerLinks, FeedbackSubjectIsEncodedWhole) {
   EXPECT_EQ(PercentEncode("a b&c=d?é~"), "a%20b%26c%3Dd%3F%C3%A9~");
 }
 
-TEST(MakerLinks, PagesOnTheMakersHost) {
-  const std::string site = std::string("https://") + kMakerWebHost + "/";
-  EXPECT_EQ(MakerWebAddress(), site);
-  EXPECT_EQ(ConverterSearchUrl(KeepAlphanumerics(".ico"), KeepAlphanumerics("P N G!")),
-            site + "find/ico-PNG/");
-  EXPECT_EQ(KeepAlphanumerics("a-é_9 Z"), "a9Z");
-}
-
 TEST(FileListLogic, ClipboardTextHasNoFinalLineBreak) {
   EXPECT_EQ(JoinClipboardText({"r0", "r2"}), "r0\nr2");
   EXPECT_EQ(JoinClipboardText({"/only"}), "/only");

@@ -22,14 +22,12 @@
 #include "platform/gui/gui_inspection.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/fake_opener.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -40,43 +38,6 @@
 namespace {
 
 using testutil::TempDir;
-
-// A stand-in for the desktop's opener first on PATH, recording each target on a line.
-class FakeOpener {
- public:
-  FakeOpener() {
-    const std::string script = dir_.File("xdg-open");
-    EXPECT_TRUE(testutil::WriteFileText(
-        script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir_.File("opened") + "'\n"));
-    chmod(script.c_str(), 0755);
-    const char* path = getenv("PATH");
-    oldPath_ = path ? path : "/usr/bin:/bin";
-    setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
-  }
-  ~FakeOpener() { setenv("PATH", oldPath_.c_str(), 1); }
-
-  // The targets once `count` have arrived (the opener runs on its own), at most 5 s.
-  std::vector<std::string> Opened(size_t count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 250; ++i) {
-      lines.clear();
-      const std::string text = testutil::ReadFileText(dir_.File("opened"));
-      size_t pos = 0;
-      while (pos < text.size()) {
-        const size_t end = text.find('\n', pos);
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end == std::string::npos ? text.size() : end + 1;
-      }
-      if (lines.size() >= count) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return lines;
-  }
-
- private:
-  TempDir dir_;
-  std::string oldPath_;
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -356,12 +317,14 @@ TEST_F(MainWindowTest, HelpFeedbackAndHomepageGoToTheOpener) {
   ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdSendFeedback));
   ASSERT_TRUE(ClickToolbarButton(kMainToolbar, kCmdVisitHomepage));
   Pump();
-  EXPECT_EQ(opener.Opened(3),
-            (std::vector<std::string>{
-                GetProgramFolder() + "glintrove.html",
-                std::string("mailto:") + kMakerMailAddress +
-                    "?subject=Pellucimorph%20Glintrove%202.6%20Feedback",
-                "https://" + MakerWebHost() + "/glintrove/"}));
+  // Each opener runs on its own, so they may finish in any order.
+  std::vector<std::string> opened = opener.Opened(3);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        GetProgramFolder() + "glintrove.html",
+                        "https://" + MakerWebHost() + "/glintrove/",
+                        std::string("mailto:") + kMakerMailAddress +
+                            "?subject=Pellucimorph%20Glintrove%202.6%20Feedback"}));
 }
 
 TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASelection) {
@@ -377,6 +340,23 @@ TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASelection) {
   Pump();
   ASSERT_TRUE(TakePopupShown(menu));
   EXPECT_EQ(menu, kFileListPopup);
+}
+
+TEST_F(MainWindowTest, DialogCommandsOpenTheirWindowsAndTheLoopServesThem) {
+  struct Case {
+    int command;
+    int window;
+  };
+  for (const Case& c : {Case{kCmdAbout, kAboutWindow}, Case{kCmdCustomConverter, kCustomConverterWindow}}) {
+    ASSERT_TRUE(ChooseMenuItem(kMainWindow, c.command));
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(c.window)) << c.window;
+    EXPECT_FALSE(IsWindowEnabled(kMainWindow));
+    ASSERT_TRUE(CloseWindowAsUser(c.window));
+    EXPECT_TRUE(Pump());
+    EXPECT_FALSE(IsWindowOpen(c.window)) << c.window;
+    EXPECT_TRUE(IsWindowEnabled(kMainWindow));
+  }
 }
 
 TEST_F(MainWindowTest, ExitWritesTheWindowStateOnce) {
