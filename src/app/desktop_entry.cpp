@@ -1,0 +1,28 @@
+#include "app/desktop_entry.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/desktop_face.h"
+#include "app/desktop_start.h"
+#include "app/uninstall_prompt.h"
+
+extern "C" void GlintroveDesktopStart(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  if (!StartDesktopWindowSystem()) return;
+  // A window system that starts but cannot give us a window is no display either; the caller
+  // releases the lock and ends with code 0.
+  if (!RunDesktopFace()) std::fputs("glintrove: cannot open the display: no main window\n", stderr);
+}
+
+extern "C" void GlintroveScreenshots(const char* folder) {
+  (void)folder;
+  if (!StartDesktopWindowSystem()) return;
+  std::fputs("glintrove: the screenshot (-T) mode is not built yet\n", stderr);
+}
+
+extern "C" void GlintroveUninstallPrompt() {
+  if (!StartDesktopWindowSystem()) return;
+  RunUninstall();
+}
