@@ -282,13 +282,9 @@ float ReadOptionDecimal(std::string_view text) {
 void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings& s) {
   if (row.role != OptionRole::Setting) return;
   switch (row.kind) {
-    case OptionKind::Text:
-      if (auto p = std::get_if<std::string S::*>(&row.target)) s.*(*p) = std::string(value);
-      break;
+    case OptionKind::Text: SetSettingText(s, row.target, std::string(value)); break;
     case OptionKind::Number: SetSettingInt(s, row.target, ReadOptionNumber(value)); break;
-    case OptionKind::Decimal:
-      if (auto p = std::get_if<float S::*>(&row.target)) s.*(*p) = ReadOptionDecimal(value);
-      break;
+    case OptionKind::Decimal: SetSettingDecimal(s, row.target, ReadOptionDecimal(value)); break;
     case OptionKind::Word:
       SetSettingInt(s, row.target, ParseOptionWord(row.wordCategory, TrimBlanks(value)));
       break;
