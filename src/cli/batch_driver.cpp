@@ -44,8 +44,10 @@ int Fail(const std::string& text) {
   return 0;
 }
 
+// Relative folders are the user's: on Linux the program folder is an install or build folder,
+// never where icons are worked on, so the working folder stands where the rules put it.
 bool CheckFolder(std::string& folder, const char* which) {
-  switch (NormaliseFolder(folder, gJob.programFolder)) {
+  switch (NormaliseFolder(folder, GetWorkingFolder())) {
     case FolderCheck::Ok: return true;
     case FolderCheck::Incorrect: Fail(std::string("Incorrect ") + which + " folder"); return false;
     case FolderCheck::Invalid: Fail(std::string("Invalid ") + which + " folder"); return false;
@@ -73,11 +75,11 @@ std::string PathExtension(const std::string& path) {
   return {};
 }
 
-FolderCheck NormaliseFolder(std::string& folder, const std::string& programFolder) {
+FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) {
   if (folder.rfind("..", 0) == 0) return FolderCheck::Incorrect;
   if (folder.empty() || folder[0] != '/') {
     if (folder.rfind("./", 0) == 0) folder.erase(0, 2);
-    folder = programFolder + folder;
+    folder = baseFolder + folder;
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
   return GetFileSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;

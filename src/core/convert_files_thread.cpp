@@ -61,8 +61,7 @@ int ConvertFilesThread(int) {
   const auto& items = InputFileMap.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].entry.added == 0) continue;
-    PassWorkerGate();
-    if (!IsRunFlagSet()) break;
+    if (!PassWorkerGate()) break;
     ++count;
     gJob.currentFile = items[i].path;
     gJob.relativeSubfolder = items[i].entry.relativeSubfolder;

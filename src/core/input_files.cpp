@@ -1,7 +1,9 @@
 #include "core/input_files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/conversion_job.h"
 #include "core/input_file_map.h"
@@ -13,6 +15,8 @@
 namespace {
 
 InputFileAcceptedHook gAcceptedHook = nullptr;
+std::vector<std::string> gExportRows;
+std::atomic<bool> gExportFailed{false};
 
 std::string WithTrailingSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -140,8 +144,7 @@ int ImportFolderThread(int) {
   if (ListFolder(root, &entries) && GetFileIdentity(root, &rootId)) {
     walk.push_back(rootId);
     for (const FolderEntry& entry : entries) {
-      PassWorkerGate();
-      if (!IsRunFlagSet()) break;
+      if (!PassWorkerGate()) break;
       PublishItemsProcessed(++processed);
       if (entry.isFolder) {
         added += AddFolderFilesOnWalk(root + entry.name + "/", walk);
@@ -178,8 +181,7 @@ int ImportListThread(int) {
   std::string data;
   if (ReadWholeFile(gJob.currentFile, &data)) {
     for (std::string& line : ReadInputListLines(data)) {
-      PassWorkerGate();
-      if (!IsRunFlagSet()) break;
+      if (!PassWorkerGate()) break;
       if (!NamesSomething(line)) continue;
       PublishItemsProcessed(++processed);
       if (IsFolder(line)) {
@@ -191,4 +193,70 @@ int ImportListThread(int) {
   }
   PublishAdded(added);
   return 0;
+}
+
+bool IsExportableRow(const std::string& row) {
+  return row.find_first_of("\r\n") == std::string::npos;
+}
+
+void SetExportRows(std::vector<std::string> rows) { gExportRows = std::move(rows); }
+const std::vector<std::string>& ExportRows() { return gExportRows; }
+
+bool ExportListFailed() { return gExportFailed.load(); }
+
+int ExportListThread(int) {
+  const size_t count = gExportRows.size();
+  size_t i = 0;
+  int32_t written = 0;
+  AtomicFileWriter file;
+  bool ok = BeginAtomicFile(&file, gJob.currentFile, NewFileAccess::Ordinary);
+  if (ok) ok = WriteAtomicFile(&file, kInputListMark);
+  while (ok && i < count && PassWorkerGate()) {
+    const std::string& row = gExportRows[i];
+    {
+      ProgressLockGuard guard;
+      gProgress.itemsProcessed = static_cast<int32_t>(i + 1);
+    }
+    ++i;
+    if (!IsExportableRow(row)) continue;
+    ok = WriteAtomicFile(&file, row) && WriteAtomicFile(&file, "\r\n");
+    if (ok) ++written;
+  }
+  if (ok) {
+    ok = CommitAtomicFile(&file);
+  } else {
+    AbandonAtomicFile(&file);
+  }
+  // Rows buffered in a file that never replaced the list were not saved.
+  if (!ok) written = 0;
+  gExportFailed.store(!ok);
+  PublishAdded(written);
+  return 0;
+}
+
+int CountFileLines(const std::string& path) {
+  FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  constexpr size_t kBlock = 64 * 1024;
+  constexpr size_t kStep = 32;
+  // Room behind a full block for the padding of a short one.
+  std::unique_ptr<unsigned char[]> storage(new unsigned char[kBlock + 48]);
+  unsigned char* buffer = storage.get();
+  int count = 0;
+  for (;;) {
+    const size_t n = fread(buffer, 1, kBlock, f);
+    if (n == 0) break;
+    // The tail of a short block is padded with bytes that are never a line feed, so the scan
+    // can go on in whole steps.
+    const size_t scanned = (n + kStep - 1) / kStep * kStep;
+    memset(buffer + n, 0xFF, scanned - n);
+    for (size_t at = 0; at < scanned; at += kStep) {
+      // A fixed-length inner loop the compiler turns into vector compares.
+      unsigned found = 0;
+      for (size_t j = 0; j < kStep; ++j) found += buffer[at + j] == '\n';
+      count += static_cast<int>(found);
+    }
+  }
+  fclose(f);
+  return count;
 }

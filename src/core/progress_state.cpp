@@ -59,11 +59,17 @@ void StepWorker() {
   gGate.released.notify_all();
 }
 
-void PassWorkerGate() {
+void ResumeWorker(bool stop) {
+  if (stop) StopWorker();
+  ReleaseWorker();
+}
+
+bool PassWorkerGate() {
   std::unique_lock<std::mutex> lock(gGate.mutex);
   ++gGate.arrivals;
   uint64_t seen = gGate.releases;
   gGate.released.wait(lock, [seen] { return !gGate.held || gGate.releases != seen; });
+  return IsRunFlagSet();
 }
 
 int32_t WorkerGateArrivals() {

@@ -42,8 +42,13 @@ void ReleaseWorker();
 // Lets a worker waiting at the gate begin one item and keeps the gate held for the next one
 // (release and hold in one step, so the worker cannot slip through the next gate in between).
 void StepWorker();
-// Called by the worker before it begins each item (and before it tests the run flag).
-void PassWorkerGate();
+// Ends a hold after the user was asked whether to stop. On stop the run flag is cleared before
+// the gate opens, so the worker waiting there cannot begin one more item after the answer.
+void ResumeWorker(bool stop);
+// Called by the worker before it begins each item: waits while the gate is held and then tells
+// whether the run goes on. The run flag is read inside the gate, so an item is begun only when
+// no stop was answered before the gate opened.
+bool PassWorkerGate();
 // How many times a worker of this run has arrived at the gate.
 int32_t WorkerGateArrivals();
 

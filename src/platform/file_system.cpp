@@ -171,7 +171,43 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
   return ok;
 }
 
-bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data) {
+namespace {
+
+// A name beside the target that no other file has yet, created with the given mode (less the
+// umask); -1 when none could be made.
+int CreateTemporaryBeside(const std::string& folderPrefix, const std::string& name, mode_t mode,
+                          std::string* temp) {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folderPrefix + "." + name + ".";
+    uint64_t bits = (static_cast<uint64_t>(random()) << 31) ^ static_cast<uint64_t>(random()) ^
+                    (static_cast<uint64_t>(getpid()) << 20) ^ static_cast<uint64_t>(attempt);
+    for (int i = 0; i < 6; ++i) {
+      candidate += kDigits[bits % 62];
+      bits /= 62;
+    }
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *temp = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool FlushAtomicBuffer(AtomicFileWriter* writer) {
+  if (writer->failed) return false;
+  if (!WriteAll(writer->fd, writer->buffer)) writer->failed = true;
+  writer->buffer.clear();
+  return !writer->failed;
+}
+
+}  // namespace
+
+bool BeginAtomicFile(AtomicFileWriter* writer, const std::string& givenPath,
+                     NewFileAccess access) {
+  *writer = AtomicFileWriter();
   if (givenPath.empty() || givenPath.back() == '/') return false;
   // A linked file is replaced where it really lives, so the link itself survives.
   std::string path = givenPath;
@@ -184,28 +220,78 @@ bool ReplaceFileAtomically(const std::string& givenPath, const std::string& data
   // A rename would get round a read-only target.
   if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
 
-  const int fd = mkstemp(temp.data());
+  // A private file (settings) is readable by its owner only; an ordinary one (an exported list)
+  // gets what any newly created file of this user gets.
+  const mode_t mode = access == NewFileAccess::Private ? 0600 : 0666;
+  const int fd = CreateTemporaryBeside(prefix, name, mode, &writer->temp);
   if (fd < 0) return false;
-  // Keep the permissions of the file being replaced; a new file stays private to the user.
+  // Keep the permissions of the file being replaced.
   if (exists && S_ISREG(existing.st_mode)) fchmod(fd, existing.st_mode & 07777);
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  writer->fd = fd;
+  writer->path = path;
+  writer->folder = prefix.empty() ? std::string(".") : prefix;
+  return true;
+}
+
+bool WriteAtomicFile(AtomicFileWriter* writer, std::string_view data) {
+  if (writer->fd < 0 || writer->failed) return false;
+  writer->buffer.append(data);
+  if (writer->buffer.size() >= 65536) return FlushAtomicBuffer(writer);
+  return true;
+}
+
+bool CommitAtomicFile(AtomicFileWriter* writer) {
+  if (writer->fd < 0) return false;
+  bool ok = FlushAtomicBuffer(writer) && fsync(writer->fd) == 0;
+  ok = close(writer->fd) == 0 && ok;
+  writer->fd = -1;
+  if (ok) ok = rename(writer->temp.c_str(), writer->path.c_str()) == 0;
   if (!ok) {
-    unlink(temp.c_str());
+    unlink(writer->temp.c_str());
+    writer->failed = true;
     return false;
   }
   // Make the rename itself survive a crash.
-  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dirFd = open(writer->folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     fsync(dirFd);
     close(dirFd);
   }
   return true;
+}
+
+std::string GetWorkingFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size())) {
+      std::string folder(buffer.data());
+      if (folder.empty() || folder[0] != '/') return "./";
+      if (folder.back() != '/') folder += '/';
+      return folder;
+    }
+    if (errno != ERANGE) return "./";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void AbandonAtomicFile(AtomicFileWriter* writer) {
+  if (writer->fd < 0) return;
+  close(writer->fd);
+  writer->fd = -1;
+  unlink(writer->temp.c_str());
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
+  AtomicFileWriter writer;
+  if (!BeginAtomicFile(&writer, path, NewFileAccess::Private)) return false;
+  if (!WriteAtomicFile(&writer, data)) {
+    AbandonAtomicFile(&writer);
+    return false;
+  }
+  return CommitAtomicFile(&writer);
 }
 
 std::string FolderPart(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Size in bytes; -1 when the path names nothing (or cannot be read), -2 for a folder. Symbolic
@@ -62,8 +63,31 @@ bool WriteWholeFile(const std::string& path, const std::string& data);
 // Writes data to a new file in the target's folder, flushes it to the disk and renames it over
 // the target, so the target holds either its old content or all of the new one. On failure the
 // temporary file is removed and the target is left as it was; an existing target this user may
-// not write is left alone, as an in-place write would be refused.
+// not write is left alone, as an in-place write would be refused. A target that does not exist
+// yet is created private to the user.
 bool ReplaceFileAtomically(const std::string& path, const std::string& data);
+
+// The same replacement written piece by piece: Begin makes the temporary file, Write appends
+// (buffered; false once any write has failed), Commit flushes, syncs and renames it over the
+// target, Abandon removes it and leaves the target as it was. A target that does not exist yet
+// is created private to the user, or with the ordinary mode of a new file (0666 less the umask).
+enum class NewFileAccess { Private, Ordinary };
+struct AtomicFileWriter {
+  int fd = -1;
+  bool failed = false;
+  std::string path;    // the real target, links resolved
+  std::string folder;  // the target's folder, synced after the rename
+  std::string temp;
+  std::string buffer;
+};
+bool BeginAtomicFile(AtomicFileWriter* writer, const std::string& path, NewFileAccess access);
+bool WriteAtomicFile(AtomicFileWriter* writer, std::string_view data);
+bool CommitAtomicFile(AtomicFileWriter* writer);
+void AbandonAtomicFile(AtomicFileWriter* writer);
+
+// The process's current working directory, ending with '/'; "./" when it cannot be named (it
+// was removed, or lies beyond the user's reach), so a relative path never turns into "/".
+std::string GetWorkingFolder();
 
 // Everything up to and including the last '/', or empty.
 std::string FolderPart(const std::string& path);
