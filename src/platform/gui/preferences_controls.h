@@ -1,0 +1,16 @@
+// What the Preferences pages need beyond the window layer's controls: an event when the user
+// leaves a field he typed in, a date picker limited to a range, and labels that name their field
+// for screen readers.
+#pragma once
+
+#include <cstdint>
+
+// Event type of a text or spin field whose editing ended (focus left it, or Enter).
+inline constexpr int kTypeEditEnd = 32;
+
+// From now on the field raises a control event of type kTypeEditEnd when editing ends.
+void WatchEditingEnd(int control);
+// Limits a date picker to [minimum, maximum] DateValue seconds.
+void LimitDateRange(int picker, int64_t minimum, int64_t maximum);
+// The label names the control (its buddy) for accessibility.
+void SetLabelBuddy(int label, int control);
