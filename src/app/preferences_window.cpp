@@ -27,6 +27,8 @@ namespace {
 using S = AppSettings;
 
 constexpr int kMainWindow = 0;
+constexpr int kPreferencesWindow = 1;
+constexpr int kPreferencesOutputFormatList = 62;  // ApplyInterfaceChanges reads its choice
 constexpr int kPageList = 13;
 constexpr int kTitleStrip = 14;
 constexpr int kTitleLabel = 15;

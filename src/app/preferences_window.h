@@ -8,9 +8,6 @@
 
 struct WindowEvent;
 
-inline constexpr int kPreferencesWindow = 1;
-inline constexpr int kPreferencesOutputFormatList = 62;  // ApplyInterfaceChanges reads its choice
-
 // Builds, fills and shows the window at the job's start page and disables the main window.
 void OpenPreferencesWindow();
 // Puts the current settings into every control and shows the start page (then resets it to 0).
