@@ -1,5 +1,7 @@
 #include "app/preferences_pages.h"
 
+#include "core/output_formats.h"
+
 #include <algorithm>
 
 namespace {
@@ -64,63 +66,36 @@ PrefArea Scroll(int w, int h, std::vector<PrefRow> rows) {
   return PrefArea{PrefAreaKind::Scroll, nullptr, w, h, std::move(rows)};
 }
 
-// The further rows of each output format's group, after its bits-per-pixel list.
-struct OutputOptionRows {
-  const char* format;
-  int32_t S::*bpp;
-  std::vector<PrefRow> rows;
-};
-
-std::vector<OutputOptionRows> OutputGroups() {
-  return {
-      {"bmp", &S::bmpBpp,
-       {List("Compression", {"None", "RLE"}, &S::bmpCompression),
-        List("Color Table", {"Auto", "Exact"}, &S::bmpColorTable)}},
-      {"dds", &S::ddsBpp, {}},
-      {"exr", &S::exrBpp,
-       {List("Compression", {"None", "ZIP", "PIZ", "PXR24", "B44"}, &S::exrCompression)}},
-      {"gif", &S::gifBpp, {}},
-      {"hdr", &S::hdrBpp, {}},
-      {"ico", &S::icoBpp, {}},
-      {"j2k", &S::j2kBpp, {}},
-      {"jng", &S::jngBpp, {}},
-      {"jp2", &S::jp2Bpp, {}},
-      {"jpg", &S::jpgBpp,
-       {Pair("Image Quality", &S::jpgQuality, kPercent),
-        List("Chroma Subsampling", {"None", "Low", "Medium", "High"}, &S::jpgChroma),
-        List("Save As",
-             {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"},
-             &S::jpgSaveAs)}},
-      {"jxr", &S::jxrBpp, {}},
-      {"pbm", &S::pbmBpp, {}},
-      {"pcx", &S::pcxBpp, {List("Compression", {"RLE"}, {}, PrefSpecial::FixedItem)}},
-      {"pfm", &S::pfmBpp, {}},
-      {"pgm", &S::pgmBpp, {}},
-      {"png", &S::pngBpp,
-       {List("Compression", {"None", "ZLIB1", "ZLIB6", "ZLIB9"}, &S::pngCompression),
-        Check("Interlaced", &S::pngInterlaced)}},
-      {"ppm", &S::ppmBpp, {}},
-      {"psd", &S::psdBpp, {}},
-      {"tga", &S::tgaBpp, {List("Compression", {"None", "RLE"}, &S::tgaCompression)}},
-      {"tiff", &S::tiffBpp,
-       {List("Compression",
-             {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE", "ADOBEDEFLATE", "LZW",
-              "JPEG", "LOGLUV"},
-             &S::tiffCompression),
-        List("Color Mode", {"RGB", "CMYK"}, &S::tiffColorMode)}},
-      {"wbmp", &S::wbmpBpp, {}},
-      {"webp", &S::webpBpp, {Pair("Image Quality", &S::webpQuality, kPercent)}},
-      {"xpm", &S::xpmBpp, {}},
-  };
+PrefMember OutputMember(const std::string& key) {
+  const SettingDef* def = FindSetting("Output", key);
+  if (!def) return {};
+  return std::visit([](auto m) -> PrefMember { return m; }, def->member);
 }
 
+// One group per output format, in display order: its bits-per-pixel list, then the option rows
+// the format table gives it.
 std::vector<PrefArea> OutputAreas() {
   std::vector<PrefArea> areas;
-  for (OutputOptionRows& group : OutputGroups()) {
+  for (const OutputFormat& format : OutputFormatTable()) {
     std::vector<PrefRow> rows;
-    rows.push_back(List("Bits Per Pixel", {}, group.bpp, PrefSpecial::Bpp));
-    for (PrefRow& row : group.rows) rows.push_back(std::move(row));
-    areas.push_back(Group(group.format, std::move(rows)));
+    rows.push_back(List("Bits Per Pixel", {}, OutputMember(DepthSettingKey(format)), PrefSpecial::Bpp));
+    for (const FormatOption& option : format.options) {
+      switch (option.kind) {
+        case FormatOptionKind::Number:
+          rows.push_back(Pair(option.pageLabel, OutputMember(option.key), kPercent));
+          break;
+        case FormatOptionKind::Flag:
+          rows.push_back(PrefRow{K::Check, option.pageLabel, {}, OutputMember(option.key)});
+          break;
+        case FormatOptionKind::Word:
+          rows.push_back(List(option.pageLabel, option.pageItems, OutputMember(option.key)));
+          break;
+        case FormatOptionKind::Shown:
+          rows.push_back(List(option.pageLabel, option.pageItems, {}, PrefSpecial::FixedItem));
+          break;
+      }
+    }
+    areas.push_back(Group(format.extension, std::move(rows)));
   }
   return areas;
 }

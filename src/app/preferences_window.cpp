@@ -270,17 +270,12 @@ std::string ChosenFormat(int list, const std::vector<std::string>& extensions) {
 void FillBppList(int list, const std::string& extension, int32_t value) {
   ClearControlItems(list);
   AddControlItem(list, 0, PrefText("Auto"));
-  const FormatEntry* format = FindOutputFormat(extension);
-  const std::string depths = format ? format->allowedDepths : std::string();
   int selected = value == 0 ? 0 : -1;
-  size_t start = 0;
-  while (start < depths.size()) {
-    size_t comma = depths.find(',', start);
-    if (comma == std::string::npos) comma = depths.size();
-    const std::string depth = depths.substr(start, comma - start);
-    const int index = AddControlItem(list, -1, depth);
-    if (value != 0 && depth == std::to_string(value)) selected = index;
-    start = comma + 1;
+  if (const OutputFormat* format = FindOutputFormat(extension)) {
+    for (int32_t depth : format->allowedDepths) {
+      const int index = AddControlItem(list, -1, std::to_string(depth));
+      if (depth == value) selected = index;
+    }
   }
   SetControlState(list, selected);
 }
