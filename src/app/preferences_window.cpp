@@ -177,7 +177,6 @@ void BuildRow(const PrefRow& row, const RowNumbers& n, ControlParent in, int row
       LimitDateRange(n.first, kDateValueMin, kDateValueMax);
       break;
   }
-  SetLabelBuddy(n.label, n.first);
 }
 
 void BuildPages() {
@@ -372,8 +371,8 @@ void HandlePairEvent(const PrefControl& control, int type) {
     return;
   }
   if (type == kTypeUp || type == kTypeDown) {
-    const int64_t value = GetControlState(n.second) + (type == kTypeUp ? 1 : -1);
-    SetPairValue(row, n, ClampInt(value, row.pair.numberMin, row.pair.numberMax), true);
+    // The field has already stepped its value within its range; its text follows the pair's form.
+    SetPairValue(row, n, ClampInt(GetControlState(n.second), row.pair.numberMin, row.pair.numberMax), true);
     return;
   }
   const std::string text = GetControlText(n.second);
@@ -590,10 +589,15 @@ void ChooseWatermarkFont() {
   font.family = GetControlText(kFontBox);
   font.points = ReadFieldNumber(GetControlText(kFontSizeField));
   if (!FontDialog(kPreferencesWindow, font)) return;
+  // Qt names a family found under several foundries "C059 [UKWN]"; fontconfig knows it as "C059".
+  std::string family = font.family;
+  const size_t foundry = family.rfind(" [");
+  if (foundry != std::string::npos && !family.empty() && family.back() == ']') family.resize(foundry);
   std::string name;
-  for (char c : font.family) {
+  for (char c : family) {
     if (c != ',') name += c;
   }
+  font.points = std::max(font.points, 1);
   bool known = false;
   for (const std::string& field : FontFields()) known |= EqualsIgnoreCaseAscii(field, name);
   if (!known) {

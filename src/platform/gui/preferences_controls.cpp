@@ -4,7 +4,6 @@
 
 #include <QAbstractSpinBox>
 #include <QDateTimeEdit>
-#include <QLabel>
 #include <QLineEdit>
 
 void WatchEditingEnd(int control) {
@@ -23,16 +22,12 @@ void LimitDateRange(int picker, int64_t minimum, int64_t maximum) {
   ControlRecord* record = FindControl(picker);
   if (!record) return;
   if (auto* edit = qobject_cast<QDateTimeEdit*>(record->widget.data())) {
-    // DateValue counts wall-clock seconds, kept as UTC so no zone shift or gap applies.
+    // A DateValue counts wall-clock seconds: its date and time read as UTC, shown as they are.
+    auto wallClock = [edit](int64_t value) {
+      const QDateTime utc = QDateTime::fromSecsSinceEpoch(value, Qt::UTC);
+      return QDateTime(utc.date(), utc.time(), edit->timeSpec());
+    };
     const QSignalBlocker block(edit);
-    edit->setDateTimeRange(QDateTime::fromSecsSinceEpoch(minimum, Qt::UTC),
-                           QDateTime::fromSecsSinceEpoch(maximum, Qt::UTC));
+    edit->setDateTimeRange(wallClock(minimum), wallClock(maximum));
   }
-}
-
-void SetLabelBuddy(int label, int control) {
-  ControlRecord* labelRecord = FindControl(label);
-  ControlRecord* controlRecord = FindControl(control);
-  if (!labelRecord || !controlRecord) return;
-  if (auto* text = qobject_cast<QLabel*>(labelRecord->widget.data())) text->setBuddy(controlRecord->widget);
 }

@@ -1,6 +1,5 @@
 // What the Preferences pages need beyond the window layer's controls: an event when the user
-// leaves a field he typed in, a date picker limited to a range, and labels that name their field
-// for screen readers.
+// leaves a field he typed in, and a date picker limited to a range.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +11,3 @@ inline constexpr int kTypeEditEnd = 32;
 void WatchEditingEnd(int control);
 // Limits a date picker to [minimum, maximum] DateValue seconds.
 void LimitDateRange(int picker, int64_t minimum, int64_t maximum);
-// The label names the control (its buddy) for accessibility.
-void SetLabelBuddy(int label, int control);
