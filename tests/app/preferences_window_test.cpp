@@ -10,6 +10,7 @@
 #include "core/output_formats.h"
 #include "core/preferences_file.h"
 #include "core/ui_texts.h"
+#include "platform/fonts.h"
 #include "platform/gui/preferences_controls.h"
 #include "platform/gui/window_layer.h"
 
