@@ -11,8 +11,8 @@ if(TARGET glintrove_desktop)
 endif()
 
 # The HTML manual the Help menu opens.
-if(EXISTS ${CMAKE_SOURCE_DIR}/docs/glintrove.html)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/glintrove.html DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
+if(TARGET glintrove_manual)
+  install(FILES ${GLINTROVE_MANUAL_HTML} DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
 endif()
 
 # Theme archives: kept in the source tree, or made by the build next to the executable.
