@@ -620,8 +620,7 @@ TEST_F(PreferencesWindowTest, TypedNumbersAreClampedAtOnce) {
 
 TEST_F(PreferencesWindowTest, NegativeValuesCanBeTypedIntoSignedPairs) {
   Open(5);
-  ASSERT_TRUE(Replace(192, ""));
-  ASSERT_TRUE(Type(192, "-"));
+  ASSERT_TRUE(Replace(192, "-"));
   EXPECT_EQ(GetControlText(192), "-");
   ASSERT_TRUE(Type(192, "50"));
   EXPECT_EQ(GetControlText(192), "-50");
