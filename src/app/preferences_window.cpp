@@ -352,13 +352,17 @@ void SelectFontByName(const std::string& name) {
 
 // --- slider pairs -----------------------------------------------------------------------------
 
+// Both controls of a pair take the value; the field's text is rewritten unless the user is still
+// typing a text that is left alone until editing ends.
 void SetPairValue(const PrefRow& row, const RowNumbers& n, int32_t value, bool writeText) {
   value = ClampInt(value, row.pair.numberMin, row.pair.numberMax);
   SetControlState(n.first, value + row.pair.sliderOffset);
-  SetControlState(n.second, value);
-  if (writeText) {
-    SetControlText(n.second, row.special == PrefSpecial::Gamma ? GammaText(value) : std::to_string(value));
+  if (!writeText) {
+    SetSpinValueKeepingText(n.second, value);
+    return;
   }
+  SetControlState(n.second, value);
+  SetControlText(n.second, row.special == PrefSpecial::Gamma ? GammaText(value) : std::to_string(value));
 }
 
 void HandlePairEvent(const PrefControl& control, int type) {

@@ -31,3 +31,18 @@ void LimitDateRange(int picker, int64_t minimum, int64_t maximum) {
     edit->setDateTimeRange(wallClock(minimum), wallClock(maximum));
   }
 }
+
+void SetSpinValueKeepingText(int control, int64_t value) {
+  ControlRecord* record = FindControl(control);
+  QLineEdit* edit = record && record->widget ? record->widget->findChild<QLineEdit*>() : nullptr;
+  if (!edit) {
+    SetControlState(control, value);
+    return;
+  }
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  SetControlState(control, value);
+  const QSignalBlocker block(edit);
+  edit->setText(text);
+  edit->setCursorPosition(cursor);
+}

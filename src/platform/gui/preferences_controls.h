@@ -9,5 +9,7 @@ inline constexpr int kTypeEditEnd = 32;
 
 // From now on the field raises a control event of type kTypeEditEnd when editing ends.
 void WatchEditingEnd(int control);
+// Sets a spin field's value but leaves the text the user is typing (and its cursor) as it is.
+void SetSpinValueKeepingText(int control, int64_t value);
 // Limits a date picker to [minimum, maximum] DateValue seconds.
 void LimitDateRange(int picker, int64_t minimum, int64_t maximum);
