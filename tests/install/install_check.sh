@@ -59,3 +59,10 @@ cp -r "$source/samples" "$work/icons"
 count=$(find "$work/out" -name '*.png' -size +0 | wc -l)
 [ "$count" -ge "$(ls "$work/icons" | wc -l)" ] || { cat "$work/run.log"; fail "only $count files converted"; }
 echo "installed program converted $count files"
+
+if [[ $parts == *" module "* ]]; then
+  # Without a display the module, once loaded from beside the real executable, reports the
+  # missing display; a module it cannot find gives a line of its own.
+  line=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glintrove" -U 2>&1)
+  [[ $line == *"cannot open the display"* ]] || fail "the installed desktop start: $line"
+fi
