@@ -105,19 +105,25 @@ TEST_F(WindowTest, UserResizeIsHeldToTheMinimumAndRaisesOneSizeEvent) {
   EXPECT_EQ(events[0].kind, kEventSize);
 }
 
-TEST_F(WindowTest, EscClosesUnlessTheWindowRegisteredIt) {
+TEST_F(WindowTest, EscClosesADialogUnlessItRegisteredEsc) {
   OpenMain();
-  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  ASSERT_TRUE(OpenWindow(kDialog, 0, 0, 300, 100, "Dialog", kWindowCentered, kMain));
+  ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
   std::vector<WindowEvent> events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventClose);
+  EXPECT_EQ(events[0].window, kDialog);
 
-  AddShortcut(kMain, kKeyEscape, 344);
-  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  AddShortcut(kDialog, kKeyEscape, 344);
+  ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
   events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventCommand);
   EXPECT_EQ(events[0].source, 344);
+
+  // A main window does not close on Esc.
+  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  EXPECT_TRUE(Drain().empty());
 }
 
 TEST_F(WindowTest, ShortcutsReplaceEachOtherAndNeedAnEnabledWindow) {

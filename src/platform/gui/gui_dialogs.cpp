@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "platform/fonts.h"
@@ -35,9 +34,9 @@ bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
   if (gMissing) {
     gMissing(request);
   } else {
-    std::fprintf(stderr, "glintrove: a dialog (kind %d, \"%s\") was asked with no queued answer\n",
-                 request.kind, request.title.c_str());
-    std::abort();
+    // Nobody can answer on this platform: say so once per dialog and go on as cancelled.
+    std::fprintf(stderr, "glintrove: no one can answer the dialog \"%s\" here; taken as cancelled\n",
+                 request.title.c_str());
   }
   answer = DialogAnswer{};
   answer.kind = request.kind;
