@@ -1,6 +1,7 @@
 #include "app/color_choosers.h"
 
 #include "app/color_names.h"
+#include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/hex_color.h"
 #include "platform/gui/image_slots.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kPreferencesWindow = 1;
 constexpr int kFontColorBox = 259;
 constexpr int kBackColorBox = 276;
 

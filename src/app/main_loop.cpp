@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
+#include "app/preferences_window.h"
 #include "app/settings_file.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
@@ -28,6 +29,12 @@ void OpenHelpFile() { OpenWithShell(HelpFilePath()); }
 void SendFeedback() { OpenWithShell(FeedbackMailLink()); }
 void VisitHomepage() { OpenWithShell(ProductPageAddress()); }
 
+// The Output Format Options button opens the Preferences at the Output page.
+void OpenOutputFormatOptions() {
+  gJob.preferencesStartPage = 3;
+  OpenPreferencesWindow();
+}
+
 struct CommandRow {
   int id;
   void (*action)();   // nullptr: nothing to do in this build
@@ -39,7 +46,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdExit, &Quit, false},
     {kCmdSelectInputFiles, nullptr, false},
     {kCmdSelectOutputFolder, nullptr, false},
-    {kCmdOutputFormatOptions, nullptr, false},
+    {kCmdOutputFormatOptions, &OpenOutputFormatOptions, false},
     {kCmdImportInputFiles, nullptr, false},
     {kCmdExportInputFiles, nullptr, false},
     {kCmdCopy, nullptr, true},
@@ -47,7 +54,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdSelectAll, nullptr, true},
     {kCmdConvert, nullptr, false},
     {kCmdCustomConverter, &OpenCustomConverterWindow, false},
-    {kCmdPreferences, nullptr, false},
+    {kCmdPreferences, &OpenPreferencesWindow, false},
     {kCmdManual, &OpenHelpFile, false},
     {kCmdSendFeedback, &SendFeedback, false},
     {kCmdVisitHomepage, &VisitHomepage, false},
@@ -143,7 +150,7 @@ struct DialogRoute {
 
 // The modeless dialogs of the main window; their handlers join the table as they are built.
 constexpr DialogRoute kDialogRoutes[] = {
-    {kPreferencesWindow, nullptr},
+    {kPreferencesWindow, &HandlePreferencesEvent},
     {kCustomConverterWindow, &HandleCustomConverterEvent},
     {kInputChooserWindow, nullptr},
     {kAboutWindow, &HandleAboutEvent},

@@ -6,6 +6,7 @@
 #include "app/preferences_values.h"
 #include "app/settings_file.h"
 #include "app/themes.h"
+#include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
 #include "core/format_lists.h"
@@ -26,9 +27,7 @@ namespace {
 
 using S = AppSettings;
 
-constexpr int kMainWindow = 0;
-constexpr int kPreferencesWindow = 1;
-constexpr int kPreferencesOutputFormatList = 62;  // ApplyInterfaceChanges reads its choice
+constexpr int kPreferencesOutputFormatList = kPreferencesFormatBox;  // ApplyInterfaceChanges reads it
 constexpr int kPageList = 13;
 constexpr int kTitleStrip = 14;
 constexpr int kTitleLabel = 15;
@@ -241,9 +240,8 @@ void SelectIndex(int list, int64_t index) {
   SetControlState(list, index >= 0 && index < CountControlItems(list) ? index : -1);
 }
 
-// The format lists of the Input and Output pages: upper-case extensions with the "New" picture,
-// item data the position in the extension list; the stored extension (exact) is selected, else the
-// first item.
+// The input format list: upper-case extensions with the "New" picture, item data the position in
+// the extension list; the stored extension (exact) is selected, else the first item.
 void FillFormatList(int list, const std::vector<std::string>& extensions, const std::string& stored) {
   ClearControlItems(list);
   const int picture = FindIconSlot(MenuIconMap, "New");
@@ -459,9 +457,7 @@ void FillRow(const PrefRow& row, const RowNumbers& n, const PrefControl& label) 
     case PrefSpecial::InputFormat:
       FillFormatList(n.first, InputExtensionList, gSettings.inputFormat);
       return;
-    case PrefSpecial::OutputFormat:
-      FillFormatList(n.first, OutputExtensionList, gSettings.outputFormat);
-      return;
+    case PrefSpecial::OutputFormat: FillOutputFormatCombo(n.first, false); return;
     case PrefSpecial::Bpp:
       FillBppList(n.first, AreaOf(label)->format, static_cast<int32_t>(MemberInt(row.member)));
       return;
@@ -659,7 +655,7 @@ void PressDefaults() {
   SetDefaultSettings(0);
   if (gSettings.uiSize != oldSize) gJob.interfaceChange = 2;
   if (gSettings.uiTheme != oldTheme) gJob.interfaceChange = 1;
-  FillFormatList(kPreferencesOutputFormatList, OutputExtensionList, gSettings.outputFormat);
+  FillOutputFormatCombo(kPreferencesOutputFormatList, false);
   SaveSettings();
   ApplyInterfaceChanges();
   ClosePreferencesWindow();

@@ -28,22 +28,6 @@ constexpr int kBackColorButton = 277;
 constexpr int kImageField = 301;
 constexpr int kImageButton = 302;
 
-DialogAnswer Colour(uint32_t color) {
-  DialogAnswer a{kDialogColor};
-  a.color = static_cast<int>(color);
-  return a;
-}
-DialogAnswer Cancelled(int kind) {
-  DialogAnswer a{kind};
-  a.cancel = true;
-  return a;
-}
-DialogAnswer Font(const std::string& family, int points, int flags) {
-  DialogAnswer a{kDialogFont};
-  a.font = {family, points, flags};
-  return a;
-}
-
 TEST(ColorNames, NamedColoursAndTheRest) {
   LoadUiTexts();
   EXPECT_EQ(NamedColors().size(), 19u);
@@ -72,7 +56,7 @@ TEST_F(PreferencesChoosersTest, ColourButtonsStoreTheChosenColourAsSixHexDigits)
   gSettings.imageRotationBackColor = "00FF00";
   Open(4);
   EXPECT_EQ(GetControlText(170), "00FF00");
-  QueueDialogAnswer(Colour(0x00563412));  // red 12, green 34, blue 56
+  QueueDialogAnswer(ColorAnswer(0x00563412));  // red 12, green 34, blue 56
   ASSERT_TRUE(Click(169));
   const std::vector<DialogRequest> asked = TakeDialogRequests();
   ASSERT_EQ(asked.size(), 1u);
@@ -86,10 +70,10 @@ TEST_F(PreferencesChoosersTest, ACancelledOrUnchangedColourLeavesTheButton) {
   gSettings.doFrame = 1;
   gSettings.solidTopColor = "ABCDEF";
   Open(6);
-  QueueDialogAnswer(Cancelled(kDialogColor));
+  QueueDialogAnswer(CancelAnswer(kDialogColor));
   ASSERT_TRUE(Click(235));
   EXPECT_EQ(GetControlText(236), "ABCDEF");
-  QueueDialogAnswer(Colour(HexToRGB("ABCDEF")));
+  QueueDialogAnswer(ColorAnswer(HexToRGB("ABCDEF")));
   ASSERT_TRUE(Click(235));
   EXPECT_EQ(GetControlText(236), "ABCDEF");
   ASSERT_TRUE(Click(kCancel));
@@ -106,7 +90,7 @@ TEST_F(PreferencesChoosersTest, FrameColoursOfTheWrongLengthShowAndStoreBlack) {
   const int buttons[] = {229, 232, 235, 238};
   const uint32_t colors[] = {0x000001, 0x000200, 0x030000, 0x040404};
   for (int i = 0; i < 4; ++i) {
-    QueueDialogAnswer(Colour(colors[i]));
+    QueueDialogAnswer(ColorAnswer(colors[i]));
     ASSERT_TRUE(Click(buttons[i]));
   }
   ASSERT_TRUE(Click(kOk));
@@ -146,24 +130,24 @@ TEST_F(PreferencesChoosersTest, ACustomColourIsAddedOnceAndStaysAfterCancel) {
   gSettings.doWatermark = 1;
   gSettings.wmFontColors = "000000,FFFFFF";
   Open(7);
-  QueueDialogAnswer(Colour(0x00804000));  // 004080
+  QueueDialogAnswer(ColorAnswer(0x00804000));  // 004080
   ASSERT_TRUE(Click(kFontColorButton));
   ASSERT_EQ(CountControlItems(kFontColorBox), 3);
   EXPECT_EQ(GetControlItemText(kFontColorBox, 2), "Color #004080");
   EXPECT_EQ(GetControlState(kFontColorBox), 2);
   EXPECT_EQ(gSettings.wmFontColors, "000000,FFFFFF,004080");
   // The same colour again adds nothing and selects it; a colour already listed selects its item.
-  QueueDialogAnswer(Colour(0x00804000));
+  QueueDialogAnswer(ColorAnswer(0x00804000));
   ASSERT_TRUE(Click(kFontColorButton));
-  QueueDialogAnswer(Colour(0x00FFFFFF));
+  QueueDialogAnswer(ColorAnswer(0x00FFFFFF));
   ASSERT_TRUE(Click(kFontColorButton));
   EXPECT_EQ(CountControlItems(kFontColorBox), 3);
   EXPECT_EQ(GetControlState(kFontColorBox), 1);
-  QueueDialogAnswer(Cancelled(kDialogColor));
+  QueueDialogAnswer(CancelAnswer(kDialogColor));
   ASSERT_TRUE(Click(kFontColorButton));
   EXPECT_EQ(GetControlState(kFontColorBox), 1);
   // The other box has its own list.
-  QueueDialogAnswer(Colour(0x00010203));
+  QueueDialogAnswer(ColorAnswer(0x00010203));
   ASSERT_TRUE(Click(kBackColorButton));
   EXPECT_EQ(gSettings.wmBackColors.substr(gSettings.wmBackColors.size() - 7), ",030201");
   const std::string fontColor = gSettings.wmFontColor;
@@ -198,10 +182,10 @@ TEST_F(PreferencesChoosersTest, ChosenFontsAreAddedOnceAndSelectedWithTheirStyle
     int size;
     int style;  // index in the style list
   } cases[] = {
-      {Font("DejaVu Sans", 20, kFontBold | kFontItalic), "Arial, Tahoma,DejaVu Sans", "DejaVu Sans", 20, 3},
-      {Font("arial", 9, 0), "Arial, Tahoma,DejaVu Sans", "Arial", 9, 0},
-      {Font("C059 [UKWN]", 11, kFontItalic), "Arial, Tahoma,DejaVu Sans,C059", "C059", 11, 2},
-      {Font("Odd, Name", 0, kFontBold), "Arial, Tahoma,DejaVu Sans,C059,Odd Name", "Odd Name", 1, 1},
+      {FontAnswer("DejaVu Sans", 20, kFontBold | kFontItalic), "Arial, Tahoma,DejaVu Sans", "DejaVu Sans", 20, 3},
+      {FontAnswer("arial", 9, 0), "Arial, Tahoma,DejaVu Sans", "Arial", 9, 0},
+      {FontAnswer("C059 [UKWN]", 11, kFontItalic), "Arial, Tahoma,DejaVu Sans,C059", "C059", 11, 2},
+      {FontAnswer("Odd, Name", 0, kFontBold), "Arial, Tahoma,DejaVu Sans,C059,Odd Name", "Odd Name", 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -218,7 +202,7 @@ TEST_F(PreferencesChoosersTest, ChosenFontsAreAddedOnceAndSelectedWithTheirStyle
   EXPECT_EQ(asked[0].font.points, 12);
   EXPECT_EQ(asked[1].font.family, "DejaVu Sans");
   EXPECT_EQ(asked[1].font.points, 20);
-  QueueDialogAnswer(Cancelled(kDialogFont));
+  QueueDialogAnswer(CancelAnswer(kDialogFont));
   ASSERT_TRUE(Click(kFontButton));
   EXPECT_EQ(GetControlText(kFontBox), "Odd Name");
   ASSERT_TRUE(Click(kOk));
@@ -233,7 +217,7 @@ TEST_F(PreferencesChoosersTest, ThePictureChooserOffersItsFilterAndStoresThePath
   gSettings.doWatermark = 2;
   gSettings.wmImage = "  /old/mark.png ";
   Open(7);
-  QueueDialogAnswer({kDialogOpenFile, false, {"/pictures/new mark.png"}});
+  QueueDialogAnswer(FileAnswer("/pictures/new mark.png"));
   ASSERT_TRUE(Click(kImageButton));
   const std::vector<DialogRequest> asked = TakeDialogRequests();
   ASSERT_EQ(asked.size(), 1u);
@@ -246,7 +230,7 @@ TEST_F(PreferencesChoosersTest, ThePictureChooserOffersItsFilterAndStoresThePath
             "|JPEG File|*.jpg;*.jpeg;*.jpe;*.jif|Portable Network Graphics|*.png"
             "|Windows or OS/2 Bitmap|*.bmp;*.rle;*.dib|All Files (*.*)|*.*");
   EXPECT_EQ(GetControlText(kImageField), "/pictures/new mark.png");
-  QueueDialogAnswer(Cancelled(kDialogOpenFile));
+  QueueDialogAnswer(CancelAnswer(kDialogOpenFile));
   ASSERT_TRUE(Click(kImageButton));
   EXPECT_EQ(GetControlText(kImageField), "/pictures/new mark.png");
   ASSERT_TRUE(Click(kOk));

@@ -28,12 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace prefs_test;
 
-DialogAnswer Colour(uint32_t color) {
-  DialogAnswer a{kDialogColor};
-  a.color = static_cast<int>(color);
-  return a;
-}
-
 int RunConsole(const std::vector<std::string>& params, const std::string& home) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -83,7 +77,7 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
   Open(4);  // Transform: rotate 90 on a blue ground, resize to 20 x 20 keeping the proportions, flip
   ASSERT_TRUE(Click(162));
   ASSERT_TRUE(Replace(167, "90"));
-  QueueDialogAnswer(Colour(0x00FF0000));
+  QueueDialogAnswer(ColorAnswer(0x00FF0000));
   ASSERT_TRUE(Click(169));
   ASSERT_TRUE(Click(172));
   ASSERT_TRUE(Replace(174, "20"));
@@ -99,7 +93,7 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
   ASSERT_TRUE(Replace(220, "3"));
   ASSERT_TRUE(Replace(223, "1"));
   ASSERT_TRUE(Replace(226, "4"));
-  QueueDialogAnswer(Colour(0x000000FF));
+  QueueDialogAnswer(ColorAnswer(0x000000FF));
   ASSERT_TRUE(Click(229));
   ASSERT_TRUE(Replace(242, "200"));
   ShowPage(7);  // Watermark: a short text

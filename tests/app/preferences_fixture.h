@@ -77,6 +77,40 @@ inline void ExpectSameSettings(const AppSettings& want, const AppSettings& got) 
   }
 }
 
+// Queued answers of the modal dialogs.
+inline DialogAnswer ColorAnswer(uint32_t color) {
+  DialogAnswer a;
+  a.kind = kDialogColor;
+  a.color = static_cast<int>(color);
+  return a;
+}
+inline DialogAnswer CancelAnswer(int kind) {
+  DialogAnswer a;
+  a.kind = kind;
+  a.cancel = true;
+  return a;
+}
+inline DialogAnswer FontAnswer(const std::string& family, int points, int flags) {
+  DialogAnswer a;
+  a.kind = kDialogFont;
+  a.font.family = family;
+  a.font.points = points;
+  a.font.flags = flags;
+  return a;
+}
+inline DialogAnswer FileAnswer(const std::string& path) {
+  DialogAnswer a;
+  a.kind = kDialogOpenFile;
+  a.paths = {path};
+  return a;
+}
+inline DialogAnswer ButtonAnswer(int button) {
+  DialogAnswer a;
+  a.kind = kDialogMessage;
+  a.button = button;
+  return a;
+}
+
 class PreferencesWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

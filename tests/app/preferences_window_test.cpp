@@ -169,18 +169,16 @@ TEST_F(PreferencesWindowTest, EveryControlSetOkAndReopenShowsWhatWasSet) {
       }
       case PrefControlKind::NumberField: return true;  // follows its slider
       case PrefControlKind::ColorButton: {
-        QueueDialogAnswer({kDialogColor, false, {}, static_cast<int>(0x102030 + n)});
+        QueueDialogAnswer(ColorAnswer(0x102030 + n));
         return Click(n);
       }
       case PrefControlKind::ChooserButton: {
         if (n == 251) {
-          DialogAnswer font{kDialogFont};
-          font.font = {"DejaVu Serif", 19, kFontBold};
-          QueueDialogAnswer(font);
+          QueueDialogAnswer(FontAnswer("DejaVu Serif", 19, kFontBold));
         } else if (n == 302) {
-          QueueDialogAnswer({kDialogOpenFile, false, {"/pictures/mark.png"}});
+          QueueDialogAnswer(FileAnswer("/pictures/mark.png"));
         } else {
-          QueueDialogAnswer({kDialogColor, false, {}, static_cast<int>(0x00ABCDEF)});
+          QueueDialogAnswer(ColorAnswer(0x00ABCDEF));
         }
         return Click(n);
       }
@@ -289,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PreferencesLeave,
 TEST_F(PreferencesWindowTest, DefaultsAnsweredNoKeepsTheWindowAndItsEdits) {
   Open();
   ASSERT_TRUE(Click(22));
-  QueueDialogAnswer({kDialogMessage, false, {}, -1, {}, kAnswerNo});
+  QueueDialogAnswer(ButtonAnswer(kAnswerNo));
   ASSERT_TRUE(Click(kDefaults));
   const std::vector<DialogRequest> asked = TakeDialogRequests();
   ASSERT_EQ(asked.size(), 1u);
@@ -306,7 +304,7 @@ TEST_F(PreferencesWindowTest, DefaultsAnsweredYesSavesTheDefaultsAndSelectsBmp) 
   gSettings.jpgQuality = 12;
   gSettings.filenameMask = "x";
   Open();
-  QueueDialogAnswer({kDialogMessage, false, {}, -1, {}, kAnswerYes});
+  QueueDialogAnswer(ButtonAnswer(kAnswerYes));
   ASSERT_TRUE(Click(kDefaults));
   EXPECT_FALSE(IsWindowOpen(kPrefs));
   EXPECT_TRUE(IsWindowEnabled(kMain));
@@ -326,7 +324,7 @@ TEST_F(PreferencesWindowTest, DefaultsReloadsTheThemeWhenTheThemeInEffectWasNotT
   ShowPage(1);
   const int defaultItem = GetControlItemText(25, 0) == "Dark Night" ? 1 : 0;
   ASSERT_TRUE(Choose(25, defaultItem));  // the default theme, not confirmed
-  QueueDialogAnswer({kDialogMessage, false, {}, -1, {}, kAnswerYes});
+  QueueDialogAnswer(ButtonAnswer(kAnswerYes));
   ASSERT_TRUE(Click(kDefaults));
   EXPECT_EQ(gSettings.uiTheme, "handdrawn");
 }
@@ -346,8 +344,12 @@ TEST_F(PreferencesWindowTest, InterfaceChangesSetTheFlagOfWhatChanged) {
     Open(1);
     // Sorted ignoring case: dark (Dark Night), handdrawn (Hand Drawn).
     ASSERT_EQ(GetControlItemText(25, 0), "Dark Night");
-    if (c.themeItem >= 0) ASSERT_TRUE(Choose(25, c.themeItem));
-    if (c.size >= 0) ASSERT_TRUE(Choose(27, c.size));
+    if (c.themeItem >= 0) {
+      ASSERT_TRUE(Choose(25, c.themeItem));
+    }
+    if (c.size >= 0) {
+      ASSERT_TRUE(Choose(27, c.size));
+    }
     ASSERT_TRUE(Click(kOk));
     EXPECT_EQ(gJob.interfaceChange, 0) << "ApplyInterfaceChanges clears the flag";
     EXPECT_EQ(gSettings.uiTheme, c.themeItem == 0 ? "dark" : "handdrawn");
@@ -582,8 +584,11 @@ TEST_F(PreferencesWindowTest, ColourCorrectionIsDerivedFromTheFourValues) {
     gSettings.imageInvert = 0;
     gSettings.doImageColorCorrection = 1;
     Open(5);
-    if (c.control == 200) ASSERT_TRUE(Click(200));
-    else if (c.control) ASSERT_TRUE(Replace(c.control, c.text));
+    if (c.control == 200) {
+      ASSERT_TRUE(Click(200));
+    } else if (c.control) {
+      ASSERT_TRUE(Replace(c.control, c.text));
+    }
     ASSERT_TRUE(Click(kOk));
     EXPECT_EQ(gSettings.doImageColorCorrection, c.flag) << c.control;
   }
