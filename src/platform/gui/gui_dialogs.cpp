@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
@@ -54,6 +56,19 @@ void OverOwner(QWidget* dialog, int owner) {
     dialog->windowHandle()->setTransientParent(top->windowHandle());
   }
   dialog->setWindowModality(Qt::ApplicationModal);
+  // Centred on the owner (or the screen) by us: without a parent widget Qt leaves it at the
+  // origin when no window manager places it.
+  dialog->adjustSize();
+  QRect area;
+  if (top != nullptr && top->isVisible()) {
+    area = top->frameGeometry();
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    area = screen->availableGeometry();
+  }
+  if (area.isValid()) {
+    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
+                 area.y() + (area.height() - dialog->height()) / 2);
+  }
 }
 
 // "*.ico" matches ICON.ICO too, as the file systems the filters were written for do.

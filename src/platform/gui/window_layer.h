@@ -187,9 +187,10 @@ bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h
                        int maximum, int flags = 0);
 bool CreateSlider(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                   int maximum, int flags = 0);
-// Number field with up and down arrows. The program owns its text: the arrows raise kTypeUp /
-// kTypeDown events and typing raises kTypeChange; nothing is clamped or refused by the field.
-// State is the field's whole-number value, kept within the range by SetControlState.
+// Number field with up and down arrows. The program owns its text: typing is never refused or
+// clamped by the field and raises kTypeChange; an arrow steps the whole-number value by 1 within
+// the range, writes it as the text and raises kTypeUp / kTypeDown. State is that value, kept
+// within the range by SetControlState (which also writes it as the text).
 bool CreateSpinField(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                      int maximum, int flags = 0);
 // Date and time picker; pattern in the "%yyyy/%mm/%dd %hh:%ii" tokens. State = DateValue
