@@ -2,10 +2,13 @@
 
 #include "app/about_window.h"
 #include "app/custom_converter_window.h"
+#include "app/file_list_commands.h"
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
+#include "app/preferences_window.h"
 #include "app/settings_file.h"
+#include "app/update_check.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
@@ -28,6 +31,12 @@ void OpenHelpFile() { OpenWithShell(HelpFilePath()); }
 void SendFeedback() { OpenWithShell(FeedbackMailLink()); }
 void VisitHomepage() { OpenWithShell(ProductPageAddress()); }
 
+// The Output Format Options button opens the Preferences at the Output page.
+void OpenOutputFormatOptions() {
+  gJob.preferencesStartPage = 3;
+  OpenPreferencesWindow();
+}
+
 struct CommandRow {
   int id;
   void (*action)();   // nullptr: nothing to do in this build
@@ -37,21 +46,21 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {kCmdNew, &NewFileList, false},
     {kCmdExit, &Quit, false},
-    {kCmdSelectInputFiles, nullptr, false},
-    {kCmdSelectOutputFolder, nullptr, false},
-    {kCmdOutputFormatOptions, nullptr, false},
+    {kCmdSelectInputFiles, &OpenInputChooserWindow, false},
+    {kCmdSelectOutputFolder, &SelectOutputFolder, false},
+    {kCmdOutputFormatOptions, &OpenOutputFormatOptions, false},
     {kCmdImportInputFiles, nullptr, false},
     {kCmdExportInputFiles, nullptr, false},
-    {kCmdCopy, nullptr, true},
-    {kCmdDelete, nullptr, true},
-    {kCmdSelectAll, nullptr, true},
+    {kCmdCopy, &CopySelectedFiles, true},
+    {kCmdDelete, &DeleteSelectedFiles, true},
+    {kCmdSelectAll, &SelectAllFiles, true},
     {kCmdConvert, nullptr, false},
     {kCmdCustomConverter, &OpenCustomConverterWindow, false},
-    {kCmdPreferences, nullptr, false},
+    {kCmdPreferences, &OpenPreferencesWindow, false},
     {kCmdManual, &OpenHelpFile, false},
     {kCmdSendFeedback, &SendFeedback, false},
     {kCmdVisitHomepage, &VisitHomepage, false},
-    {kCmdCheckForNewVersion, nullptr, false},
+    {kCmdCheckForNewVersion, &CheckForUpdates, false},
     {kCmdAbout, &OpenAboutWindow, false},
 };
 
@@ -77,7 +86,7 @@ constexpr EditShortcut kEditShortcuts[] = {
 
 void OnFileListEvent(int type) {
   if (type == kTypeDoubleClick) {
-    // The input chooser opens here once it is part of the build.
+    OpenInputChooserWindow();
   } else if (type == kTypeRightClick) {
     if (GetControlState(kFileList) != -1) ShowPopupMenu(kFileListPopup, kMainWindow);
   }
@@ -143,9 +152,9 @@ struct DialogRoute {
 
 // The modeless dialogs of the main window; their handlers join the table as they are built.
 constexpr DialogRoute kDialogRoutes[] = {
-    {kPreferencesWindow, nullptr},
+    {kPreferencesWindow, &HandlePreferencesEvent},
     {kCustomConverterWindow, &HandleCustomConverterEvent},
-    {kInputChooserWindow, nullptr},
+    {kInputChooserWindow, &HandleInputChooserEvent},
     {kAboutWindow, &HandleAboutEvent},
 };
 
