@@ -13,7 +13,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -315,6 +317,43 @@ TEST_F(ThemesTest, LimitsOnEntrySizes) {
   LoadBuiltinImages();
   LoadTheme(true, true, true);
   ExpectOthersBuiltIn({});
+}
+
+// Every uncompressed size the archive records (local headers, data descriptors, central
+// directory) claims nearly 2 GiB. The reader must go by the data itself: under an address-space
+// limit far below the claims, the theme still loads.
+TEST_F(ThemesTest, DeclaredSizesAreNotTrusted) {
+  Theme("t", {{"theme.cfg", Cfg("[Icons]\nNew=n.png\n")}, {"n.png", Png(16, 16, 0x00FF00)}});
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Gfx() + "t.zip", &zip));
+  auto patch = [&](const char* signature, size_t offset) {
+    for (size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
+      const uint32_t claim = 0x7FFFFFF0u;
+      for (int i = 0; i < 4; ++i) zip[at + offset + i] = static_cast<char>(claim >> (8 * i));
+    }
+  };
+  patch("PK\3\4", 22);
+  patch("PK\7\10", 12);
+  patch("PK\1\2", 24);
+  ASSERT_TRUE(WriteWholeFile(Gfx() + "t.zip", zip));
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  std::string statm;
+  ASSERT_TRUE(ReadWholeFile("/proc/self/statm", &statm));
+  rlimit tight = old;
+  tight.rlim_cur = std::stoull(statm) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512u << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  ScanThemes();
+  LoadTheme(true, true, true);
+  setrlimit(RLIMIT_AS, &old);
+
+  // Whatever the reader makes of the contradiction, the slot holds the picture or stays as it was.
+  if (!(Snapshot()[5] == builtIn_[5])) {
+    ASSERT_NE(GetImageSlot(5), nullptr);
+    EXPECT_EQ(GetImageSlot(5)->argb[0], 0xFF00FF00u);
+  }
+  ExpectOthersBuiltIn({5});
 }
 
 TEST_F(ThemesTest, NamesThatAreNotPlainCountAsAbsent) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed program from there.
 # Arguments: the cmake program, the build folder, the source folder, then which optional parts
-# this build has: "module", "icons", "manual-page", "html" (each present or not).
+# this build has: "module", "icons", "manual-page", "html", "themes" (each present or not).
 set -euo pipefail
 cmake=$1 build=$2 source=$3
 shift 3
@@ -29,6 +29,11 @@ if [[ $parts == *" module "* ]]; then
 fi
 if [[ $parts == *" html "* ]]; then
   [ -f "$prefix/lib/glintrove/glintrove.html" ] || fail "no HTML manual"
+fi
+if [[ $parts == *" themes "* ]]; then
+  for theme in "$build"/gfx/*.zip; do
+    cmp -s "$theme" "$prefix/lib/glintrove/gfx/$(basename "$theme")" || fail "theme $(basename "$theme") not installed"
+  done
 fi
 if [[ $parts == *" manual-page "* ]]; then
   gzip -t "$prefix/share/man/man1/glintrove.1.gz" || fail "no manual page"
