@@ -116,21 +116,6 @@ bool SetModificationTime(const std::string& path, const FileTime& time) {
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-int64_t DateValueToEpochSeconds(int64_t dateValue) {
-  time_t wall = static_cast<time_t>(dateValue);
-  struct tm fields {};
-  gmtime_r(&wall, &fields);
-  fields.tm_isdst = -1;  // let the zone rules decide whether daylight saving applies
-  return static_cast<int64_t>(mktime(&fields));
-}
-
-int64_t EpochSecondsToDateValue(int64_t epochSeconds) {
-  time_t t = static_cast<time_t>(epochSeconds);
-  struct tm local {};
-  localtime_r(&t, &local);
-  return epochSeconds + local.tm_gmtoff;
-}
-
 bool RenamePath(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
 }

@@ -2,6 +2,8 @@
 // '/' as separator; folder paths end with '/'.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,11 +49,8 @@ bool GetModificationTime(const std::string& path, FileTime* time);
 // Sets the modification time only; the access time is left as it is.
 bool SetModificationTime(const std::string& path, const FileTime& time);
 
-// A DateValue counts local wall-clock seconds since 1970-01-01 00:00:00 as if they were UTC.
-// These convert between it and the epoch seconds of a file time, with the local time zone
-// (daylight saving included) of the moment concerned.
-int64_t DateValueToEpochSeconds(int64_t dateValue);
-int64_t EpochSecondsToDateValue(int64_t epochSeconds);
+// File times convert to and from DateValues with DateValueToEpochSeconds and
+// EpochSecondsToDateValue of platform/clock.h.
 
 // Replaces an existing target in one step.
 bool RenamePath(const std::string& from, const std::string& to);
