@@ -1,6 +1,7 @@
 #include "core/icon_validation.h"
 
-#include <cstdio>
+#include "platform/file_system.h"
+
 #include <cstring>
 #include <memory>
 
@@ -29,17 +30,14 @@ uint32_t BE32(const uint8_t* p) {
 // allocated from a size the file merely claims.
 struct ByteSource {
   const uint8_t* data = nullptr;
-  std::FILE* file = nullptr;
+  const ReadableFile* file = nullptr;
   uint64_t size = 0;
 };
 
 // Fills out with length bytes at offset; false when they are not all there.
 bool ReadAt(ByteSource& src, uint64_t offset, size_t length, uint8_t* out) {
   if (offset > src.size || length > src.size - offset) return false;
-  if (src.file) {
-    if (std::fseek(src.file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, length, src.file) == length;
-  }
+  if (src.file) return ReadFileAt(*src.file, offset, out, length) == length;
   if (length) std::memcpy(out, src.data + offset, length);
   return true;
 }
@@ -156,18 +154,10 @@ bool ValidateIconData(const uint8_t* data, size_t size, std::vector<IconFrameInf
 
 bool ValidateIconFile(const std::string& path, std::vector<IconFrameInfo>* frames) {
   if (frames) frames->clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bool ok = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long end = std::ftell(file);
-    if (end >= 0) {
-      ByteSource src;
-      src.file = file;
-      src.size = static_cast<uint64_t>(end);
-      ok = Validate(src, frames);
-    }
-  }
-  std::fclose(file);
-  return ok;
+  ReadableFile file;
+  if (!OpenReadableFile(path, &file)) return false;
+  ByteSource src;
+  src.file = &file;
+  src.size = file.size;
+  return Validate(src, frames);
 }
