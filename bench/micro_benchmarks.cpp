@@ -47,14 +47,7 @@ void StartSession() {
   gJob.consoleRun = 1;
 }
 
-void SetTarget(const std::string& extension) {
-  const FormatEntry* format = FindOutputFormat(extension);
-  gJob.target.formatId = format ? format->formatId : 0;
-  gJob.target.extension = extension;
-  gJob.target.bitsPerPixel = 0;
-  gJob.target.automaticDepth = 1;
-  gJob.target.saveFlags = GetSaveFlags(extension);
-}
+void SetTarget(const std::string& extension) { FillOutputTarget(extension, gJob.target); }
 
 // One frame of each common kind, each into the format users convert it to most.
 void BM_PerFramePipeline(benchmark::State& state) {

@@ -79,13 +79,7 @@ uint32_t Hash(const uint8_t* data, size_t size) {
 }
 
 void SetTarget(const std::string& extension) {
-  const FormatEntry* format = FindOutputFormat(extension);
-  Check(format != nullptr, "output format exists");
-  gJob.target.formatId = format->formatId;
-  gJob.target.extension = extension;
-  gJob.target.bitsPerPixel = 0;
-  gJob.target.automaticDepth = 1;
-  gJob.target.saveFlags = GetSaveFlags(extension);
+  Check(FillOutputTarget(extension, gJob.target), "output format exists");
 }
 
 // Every transform, adjustment, the frame and a watermark, with values drawn from the input's hash so the

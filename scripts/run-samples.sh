@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${GLINTROVE_BUILD_DIR:-$root/build}
-# The program takes a relative folder below its own folder, not the working one: pass it absolute.
+# Relative folders are taken from the working folder, but one beginning with ".." is refused:
+# pass it absolute, so any folder the caller names works.
 out=$(realpath -m "${1:-/tmp/glintrove-samples}")
 mkdir -p "$out"
 # A private lock folder, so a desktop instance of the same user does not silence this run.

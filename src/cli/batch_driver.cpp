@@ -44,8 +44,10 @@ int Fail(const std::string& text) {
   return 0;
 }
 
+// Relative folders are the user's: on Linux the program folder is an install or build folder,
+// never where icons are worked on, so the working folder stands where the rules put it.
 bool CheckFolder(std::string& folder, const char* which) {
-  switch (NormaliseFolder(folder, gJob.programFolder)) {
+  switch (NormaliseFolder(folder, GetWorkingFolder())) {
     case FolderCheck::Ok: return true;
     case FolderCheck::Incorrect: Fail(std::string("Incorrect ") + which + " folder"); return false;
     case FolderCheck::Invalid: Fail(std::string("Invalid ") + which + " folder"); return false;
@@ -73,11 +75,11 @@ std::string PathExtension(const std::string& path) {
   return {};
 }
 
-FolderCheck NormaliseFolder(std::string& folder, const std::string& programFolder) {
+FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) {
   if (folder.rfind("..", 0) == 0) return FolderCheck::Incorrect;
   if (folder.empty() || folder[0] != '/') {
     if (folder.rfind("./", 0) == 0) folder.erase(0, 2);
-    folder = programFolder + folder;
+    folder = baseFolder + folder;
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
   return GetFileSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;
@@ -120,11 +122,18 @@ int RunCommandLineConversion(uint8_t quiet) {
   if (!IsValidBpp(extension, OutputBpp(extension))) {
     return Fail("Invalid " + extension + "-bpp value");
   }
-  if (extension == "jpg" && (s.jpgQuality < 1 || s.jpgQuality > 100)) {
-    return Fail("Invalid jpg-quality value");
-  }
-  if (extension == "webp" && (s.webpQuality < 1 || s.webpQuality > 100)) {
-    return Fail("Invalid webp-quality value");
+  // The number options of a format are its qualities, 1 to 100.
+  for (const FormatOption& option : FindOutputFormat(extension)->options) {
+    const SettingDef* def = option.key ? FindSetting("Output", option.key) : nullptr;
+    if (option.kind != FormatOptionKind::Number || def == nullptr) continue;
+    const int32_t value = GetSettingInt(s, *def);
+    if (value < 1 || value > 100) {
+      std::string name = ToLowerAscii(option.key);
+      for (char& c : name) {
+        if (c == ' ') c = '-';
+      }
+      return Fail("Invalid " + name + " value");
+    }
   }
 
   if (s.doImageRotation) run.Block(ListingBlock::Rotation);
@@ -167,11 +176,7 @@ int RunCommandLineConversion(uint8_t quiet) {
   }
   run.Block(ListingBlock::Naming);
 
-  const FormatEntry* format = FindOutputFormat(extension);
-  gJob.target.formatId = format ? format->formatId : 0;
-  gJob.target.bitsPerPixel = OutputBpp(extension);
-  gJob.target.saveFlags = GetSaveFlags(extension);
-  gJob.target.automaticDepth = gJob.target.bitsPerPixel == 0 ? 1 : 0;
+  FillOutputTarget(extension, gJob.target);
 
   if (!run.quiet) run.Status("General", "Importing");
   int32_t imported = 0;

@@ -15,6 +15,7 @@ std::string PathExtension(const std::string& path);
 enum class FolderCheck { Ok, Incorrect, Invalid };
 
 // Makes a console folder absolute and checks it: a leading ".." is refused (Incorrect); a folder
-// not beginning with '/' is taken below the program folder, a leading "./" dropped; a '/' is
-// appended; the result must be an existing folder (else Invalid). Nothing is created.
-FolderCheck NormaliseFolder(std::string& folder, const std::string& programFolder);
+// not beginning with '/' (an empty one too) is taken below baseFolder, the working folder of the
+// run, a leading "./" dropped; a '/' is appended; the result must be an existing folder (else
+// Invalid). Nothing is created.
+FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder);

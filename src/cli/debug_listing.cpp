@@ -1,6 +1,7 @@
 #include "cli/debug_listing.h"
 
 #include "cli/option_words.h"
+#include "core/output_formats.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -18,30 +19,24 @@ struct Lines {
 };
 
 void AddFormatBlock(Lines& l, const AppSettings& s, const std::string& ext) {
-  auto word = [&](int category, int32_t value) { return OptionValueToWord(category, value, ext); };
-  const std::string upper = ToUpperAscii(ext);
+  const OutputFormat* format = FindOutputFormat(ext);
+  if (format == nullptr) return;
   // The depth line leads every format block.
-  const SettingDef* bpp = FindSetting("Output", upper + " BPP");
-  l.out.push_back(upper + " BPP: " + Number(bpp ? GetSettingInt(s, *bpp) : 0));
-  if (ext == "bmp") {
-    l.Add("BMP Compression: ", word(W::CompressionMethod, s.bmpCompression));
-    l.Add("BMP Color Table: ", word(W::ColorTable, s.bmpColorTable));
-  } else if (ext == "exr") {
-    l.Add("EXR Compression: ", word(W::CompressionMethod, s.exrCompression));
-  } else if (ext == "jpg") {
-    l.Add("JPG Quality: ", Number(s.jpgQuality));
-    l.Add("JPG Chroma Subsampling: ", word(W::ChromaSubsampling, s.jpgChroma));
-    l.Add("JPG Save As: ", word(W::JpegSaveAs, s.jpgSaveAs));
-  } else if (ext == "png") {
-    l.Add("PNG Compression: ", word(W::CompressionMethod, s.pngCompression));
-    l.Add("PNG Interlaced: ", Flag(s.pngInterlaced));
-  } else if (ext == "tga") {
-    l.Add("TGA Compression: ", word(W::CompressionMethod, s.tgaCompression));
-  } else if (ext == "tiff") {
-    l.Add("TIFF Compression: ", word(W::CompressionMethod, s.tiffCompression));
-    l.Add("TIFF Color Mode: ", word(W::ColorMode, s.tiffColorMode));
-  } else if (ext == "webp") {
-    l.Add("WEBP Quality: ", Number(s.webpQuality));
+  const std::string bppKey = DepthSettingKey(*format);
+  const SettingDef* bpp = FindSetting("Output", bppKey);
+  l.out.push_back(bppKey + ": " + Number(bpp ? GetSettingInt(s, *bpp) : 0));
+  for (const FormatOption& option : format->options) {
+    const SettingDef* def = option.key ? FindSetting("Output", option.key) : nullptr;
+    if (def == nullptr) continue;
+    const int32_t value = GetSettingInt(s, *def);
+    std::string text;
+    switch (option.kind) {
+      case FormatOptionKind::Number: text = Number(value); break;
+      case FormatOptionKind::Flag: text = Flag(value); break;
+      case FormatOptionKind::Word: text = OptionValueToWord(option.wordCategory, value, ext); break;
+      case FormatOptionKind::Shown: continue;
+    }
+    l.out.push_back(std::string(option.listingLabel) + ": " + text);
   }
 }
 

@@ -1,12 +1,14 @@
 #include "cli/option_table.h"
 
 #include "cli/option_words.h"
+#include "core/output_formats.h"
 #include "platform/text.h"
 
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,8 +41,47 @@ OptionRow Usage(OptionRow row) {
   return row;
 }
 
+// Option names of the output settings follow their keys: "JPG Chroma" is "--JPG-CHROMA". The
+// strings live as long as the table.
+const char* OptionNameOf(const std::string& key) {
+  static std::vector<std::unique_ptr<std::string>> names;
+  std::string name = "--" + ToUpperAscii(key);
+  for (char& c : name) {
+    if (c == ' ') c = '-';
+  }
+  names.push_back(std::make_unique<std::string>(std::move(name)));
+  return names.back()->c_str();
+}
+
+OptionRow OutputSetting(const std::string& key, OptionKind kind, int8_t category = -1) {
+  const SettingDef* def = FindSetting("Output", key);
+  return Set(OptionNameOf(key), kind, def ? def->member : SettingMember{}, category);
+}
+
+// One depth option per output format, 0 meaning automatic, then each format's save options,
+// in the formats' order.
+std::vector<OptionRow> OutputRows() {
+  std::vector<OptionRow> rows;
+  for (const OutputFormat& format : OutputFormatTable()) {
+    rows.push_back(OutputSetting(DepthSettingKey(format), K::Number));
+  }
+  for (const OutputFormat& format : OutputFormatTable()) {
+    for (const FormatOption& option : format.options) {
+      switch (option.kind) {
+        case FormatOptionKind::Number: rows.push_back(OutputSetting(option.key, K::Number)); break;
+        case FormatOptionKind::Flag: rows.push_back(OutputSetting(option.key, K::Flag)); break;
+        case FormatOptionKind::Word:
+          rows.push_back(OutputSetting(option.key, K::Word, static_cast<int8_t>(option.wordCategory)));
+          break;
+        case FormatOptionKind::Shown: break;
+      }
+    }
+  }
+  return rows;
+}
+
 std::vector<OptionRow> BuildTable() {
-  return {
+  std::vector<OptionRow> rows = {
       // The run itself.
       Frame("--INPUT", "-I", K::Text, OptionRole::Input),
       Frame("--OUTPUT", "-O", K::Text, OptionRole::Output),
@@ -61,44 +102,9 @@ std::vector<OptionRow> BuildTable() {
       Set("--RAW-HEIGHT", K::Number, &S::rawImageHeight),
       Word("--RAW-TONE-MAPPING", W::ToneMapping, &S::rawToneMapping),
       Word("--TIFF-FRAME-LOADING", W::FrameLoading, &S::tiffFrameLoading),
-
-      // Output. One depth option per output extension, 0 meaning automatic.
-      Set("--BMP-BPP", K::Number, &S::bmpBpp),
-      Set("--DDS-BPP", K::Number, &S::ddsBpp),
-      Set("--EXR-BPP", K::Number, &S::exrBpp),
-      Set("--GIF-BPP", K::Number, &S::gifBpp),
-      Set("--HDR-BPP", K::Number, &S::hdrBpp),
-      Set("--ICO-BPP", K::Number, &S::icoBpp),
-      Set("--J2K-BPP", K::Number, &S::j2kBpp),
-      Set("--JNG-BPP", K::Number, &S::jngBpp),
-      Set("--JP2-BPP", K::Number, &S::jp2Bpp),
-      Set("--JPG-BPP", K::Number, &S::jpgBpp),
-      Set("--JXR-BPP", K::Number, &S::jxrBpp),
-      Set("--PBM-BPP", K::Number, &S::pbmBpp),
-      Set("--PCX-BPP", K::Number, &S::pcxBpp),
-      Set("--PFM-BPP", K::Number, &S::pfmBpp),
-      Set("--PGM-BPP", K::Number, &S::pgmBpp),
-      Set("--PNG-BPP", K::Number, &S::pngBpp),
-      Set("--PPM-BPP", K::Number, &S::ppmBpp),
-      Set("--PSD-BPP", K::Number, &S::psdBpp),
-      Set("--TGA-BPP", K::Number, &S::tgaBpp),
-      Set("--TIFF-BPP", K::Number, &S::tiffBpp),
-      Set("--WBMP-BPP", K::Number, &S::wbmpBpp),
-      Set("--WEBP-BPP", K::Number, &S::webpBpp),
-      Set("--XPM-BPP", K::Number, &S::xpmBpp),
-      Word("--BMP-COMPRESSION", W::CompressionMethod, &S::bmpCompression),
-      Word("--BMP-COLOR-TABLE", W::ColorTable, &S::bmpColorTable),
-      Word("--EXR-COMPRESSION", W::CompressionMethod, &S::exrCompression),
-      Set("--JPG-QUALITY", K::Number, &S::jpgQuality),
-      Word("--JPG-CHROMA", W::ChromaSubsampling, &S::jpgChroma),
-      Word("--JPG-SAVE-AS", W::JpegSaveAs, &S::jpgSaveAs),
-      Word("--PNG-COMPRESSION", W::CompressionMethod, &S::pngCompression),
-      Set("--PNG-INTERLACED", K::Flag, &S::pngInterlaced),
-      Word("--TGA-COMPRESSION", W::CompressionMethod, &S::tgaCompression),
-      Word("--TIFF-COMPRESSION", W::CompressionMethod, &S::tiffCompression),
-      Word("--TIFF-COLOR-MODE", W::ColorMode, &S::tiffColorMode),
-      Set("--WEBP-QUALITY", K::Number, &S::webpQuality),
-
+  };
+  for (OptionRow& row : OutputRows()) rows.push_back(row);
+  const OptionRow rest[] = {
       // Transform and adjustment: a value switches its step on; nothing switches one off.
       Word("--ROTATION-TYPE", W::RotationType, &S::imageRotationType),
       Also(Set("--ROTATION", K::Number, &S::imageRotation), &S::doImageRotation, 1),
@@ -181,6 +187,8 @@ std::vector<OptionRow> BuildTable() {
         return row;
       }(),
   };
+  rows.insert(rows.end(), std::begin(rest), std::end(rest));
+  return rows;
 }
 
 bool IsNullMember(const SettingMember& member) {

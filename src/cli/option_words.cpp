@@ -1,5 +1,6 @@
 #include "cli/option_words.h"
 
+#include "core/output_formats.h"
 #include "platform/text.h"
 
 #include <array>
@@ -9,7 +10,7 @@ namespace {
 
 using WordList = std::initializer_list<const char*>;
 
-// Index = value, except for compression, which has its own tables below.
+// Index = value, except for compression, whose words are per format.
 const std::array<WordList, kOptionWordCategoryCount> kWords = {{
     {"AUTO", "BGRA", "RGBA"},
     {"AUTO", "8", "16", "24", "48HS", "48"},
@@ -36,21 +37,6 @@ const std::array<WordList, kOptionWordCategoryCount> kWords = {{
     {"FIXED"},
     {"CURRENT", "ORIGINAL", "CUSTOM"},
 }};
-
-struct CompressionList {
-  const char* extension;
-  WordList words;
-};
-
-// Each format numbers its methods from 0 on its own.
-const CompressionList kCompression[] = {
-    {"bmp", {"NONE", "RLE"}},
-    {"tga", {"NONE", "RLE"}},
-    {"exr", {"NONE", "ZIP", "PIZ", "PXR24", "B44"}},
-    {"png", {"NONE", "ZLIB1", "ZLIB6", "ZLIB9"}},
-    {"tiff",
-     {"NONE", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE", "ADOBEDEFLATE", "LZW", "JPEG", "LOGLUV"}},
-};
 
 struct ValuedWord {
   const char* word;
@@ -95,8 +81,14 @@ std::string OptionValueToWord(int category, int32_t value, std::string_view outp
   if (category < 0 || category >= kOptionWordCategoryCount) return {};
   const char* word = nullptr;
   if (category == WordCategory::CompressionMethod) {
-    for (const CompressionList& list : kCompression) {
-      if (outputExtension == list.extension) word = WordAt(list.words, value);
+    // Each format numbers its methods from 0 on its own, in the items of its compression row.
+    const OutputFormat* format = FindOutputFormat(std::string(outputExtension));
+    if (format == nullptr) return {};
+    for (const FormatOption& option : format->options) {
+      if (option.wordCategory != WordCategory::CompressionMethod) continue;
+      if (value >= 0 && static_cast<size_t>(value) < option.pageItems.size()) {
+        word = option.pageItems[static_cast<size_t>(value)];
+      }
     }
   } else {
     word = WordAt(kWords[category], value);

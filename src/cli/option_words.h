@@ -6,36 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Categories of OptionWordTable; plain ints so they pass straight to the functions below.
-namespace WordCategory {
-enum : int {
-  DdsLoadAs = 0,
-  RawLoadAs = 1,
-  FrameLoading = 2,
-  ToneMapping = 3,
-  CompressionMethod = 4,
-  ColorTable = 5,
-  ColorMode = 6,
-  ChromaSubsampling = 7,
-  JpegSaveAs = 8,
-  RotationType = 9,
-  SizeUnit = 10,
-  ResizeType = 11,
-  ResizeAlgorithm = 12,
-  DitherAlgorithm = 13,
-  FrameType = 14,      // printing only
-  WatermarkType = 15,  // printing only
-  FontStyle = 16,
-  FontEffect = 17,
-  TextAlignment = 18,
-  WatermarkBoundary = 19,
-  WatermarkPosition = 20,
-  WatermarkSize = 21,
-  FileTimestamp = 22,
-};
-}  // namespace WordCategory
-
-constexpr int kOptionWordCategoryCount = 23;
+#include "core/word_categories.h"
 
 // The value of the word in that category (ASCII case-insensitive, not trimmed); 0 when the word
 // is not one of the category's parse words.

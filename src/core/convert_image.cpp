@@ -8,6 +8,7 @@
 #include "core/icon_validation.h"
 #include "core/image_steps.h"
 #include "core/output_depth.h"
+#include "core/output_formats.h"
 #include "core/output_naming.h"
 #include "core/startup.h"
 #include "core/watermark_step.h"
@@ -91,14 +92,6 @@ std::vector<int> ChoosePages(int pages, int mode) {
   return chosen;
 }
 
-// Formats that keep an alpha channel; everything else is flattened on white.
-bool KeepsAlpha(const std::string& ext) {
-  for (const char* e : {"ico", "png", "jng", "jxr", "webp", "tga", "psd", "dds"}) {
-    if (ext == e) return true;
-  }
-  return false;
-}
-
 bool EndsWithIgnoreCase(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          EqualsIgnoreCaseAscii(std::string_view(text).substr(text.size() - tail.size()), tail);
@@ -124,14 +117,14 @@ int Luma(const RGBQUAD& c) { return c.rgbRed * 2126 + c.rgbGreen * 7152 + c.rgbB
 // The netpbm, WBMP and JPEG-2000 writers store pixel indices without the palette: pbm reads bit 1
 // as black and wbmp as white, pgm reads an index as a grey level, and the JPEG-2000 coder refuses
 // a colour palette. Each gets the form it reads, so the file shows the picture.
-Bitmap FitToWriter(Bitmap image, const std::string& ext) {
+Bitmap FitToWriter(Bitmap image, IndexForm form) {
   if (!image || FreeImage_GetImageType(image.get()) != FIT_BITMAP) return image;
   const unsigned bpp = FreeImage_GetBPP(image.get());
-  if (bpp == 1 && (ext == "pbm" || ext == "wbmp")) {
+  if (bpp == 1 && (form == IndexForm::OneIsBlack || form == IndexForm::OneIsWhite)) {
     RGBQUAD* pal = FreeImage_GetPalette(image.get());
     const int l0 = Luma(pal[0]);
     const int l1 = Luma(pal[1]);
-    if (ext == "pbm" ? l0 < l1 : l1 < l0) {
+    if (form == IndexForm::OneIsBlack ? l0 < l1 : l1 < l0) {
       const unsigned line = FreeImage_GetLine(image.get());
       for (unsigned y = 0; y < FreeImage_GetHeight(image.get()); ++y) {
         BYTE* row = FreeImage_GetScanLine(image.get(), y);
@@ -141,7 +134,7 @@ Bitmap FitToWriter(Bitmap image, const std::string& ext) {
     }
     return image;
   }
-  if (bpp == 8 && (ext == "pgm" || ext == "j2k" || ext == "jp2") &&
+  if (bpp == 8 && form == IndexForm::GreyLevels &&
       FreeImage_GetColorType(image.get()) != FIC_MINISBLACK) {
     return Bitmap(FreeImage_ConvertToGreyscale(image.get()));
   }
@@ -172,6 +165,8 @@ bool ConvertImageFile() {
   const int setting = gSettings.icoFrameLoading;
   const int mode = setting >= 1 && setting <= 4 ? setting : 0;
   const std::string& ext = gJob.target.extension;
+  const OutputFormat* format = FindOutputFormat(ext);
+  if (format == nullptr) return false;
   const bool suffixFrames =
       mode == 0 && icon.pages >= 2 &&
       ToLowerAscii(gSettings.filenameMask).find("%frame%") == std::string::npos;
@@ -197,11 +192,12 @@ bool ConvertImageFile() {
     w = static_cast<int>(FreeImage_GetWidth(image.get()));
     h = static_cast<int>(FreeImage_GetHeight(image.get()));
 
-    if (image && ext == "ico" && (w > 128 || h > 128)) {
-      image.reset(FreeImage_Rescale(image.get(), 128, 128, FILTER_BICUBIC));
-      w = h = 128;
+    const int side = format->maxSide;
+    if (image && side > 0 && (w > side || h > side)) {
+      image.reset(FreeImage_Rescale(image.get(), side, side, FILTER_BICUBIC));
+      w = h = side;
     }
-    if (image && FreeImage_IsTransparent(image.get()) && !KeepsAlpha(ext)) {
+    if (image && FreeImage_IsTransparent(image.get()) && !format->keepsAlpha) {
       const unsigned bpp = FreeImage_GetBPP(image.get());
       if (bpp < 8 || bpp > 32) image.reset(FreeImage_ConvertTo32Bits(image.get()));
       RGBQUAD white{};
@@ -228,17 +224,18 @@ bool ConvertImageFile() {
 
     // With the default mask an ico written into its own folder would be the input itself.
     if (!image || IsSameFile(out, path)) continue;
-    image = FitToWriter(std::move(image), ext);
+    image = FitToWriter(std::move(image), format->indexForm);
 
     const TemporaryFileGuard temporary(gJob.tempOutputPath);
     bool ok = false;
-    if (ext == "psd" || ext == "dds" || ext == "pcx") {
+    if (format->writer == OutputWriter::DevIL) {
       const DevilSaveResult r =
           SaveWithDevil(image.get(), gJob.target.formatId, out, gJob.tempOutputPath);
       if (r == DevilSaveResult::NoMemory) return false;
       ok = r == DevilSaveResult::Saved;
     } else {
-      const bool exact = ext == "bmp" && gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == 1;
+      const bool exact = format->writer == OutputWriter::Bitmap && gJob.target.bitsPerPixel == 8 &&
+                         gSettings.bmpColorTable == 1;
       ok = SaveViaTemp(image.get(), out, gJob.tempOutputPath, exact);
     }
     if (ok) {

@@ -42,7 +42,7 @@ void DrawBands(Canvas& canvas, int64_t w, int64_t h) {
 
 Bitmap ApplyFrame(Bitmap image, int width, int height) {
   if (gSettings.doFrame == 0 || !image) return image;
-  image = ConvertTo24Bits(std::move(image));
+  image = FlattenTo24Bits(std::move(image));
   if (gSettings.doFrame != 1) return image;
 
   CanvasPtr bands = CreateCanvas(width, height);

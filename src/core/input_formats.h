@@ -1,11 +1,18 @@
 // The input extension aliases the program knows, and the ones a file may carry to be accepted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/output_formats.h"
+// One input alias: format id 0, the canonical extension, its description and no depths.
+struct FormatEntry {
+  int32_t formatId = 0;
+  std::string extension;
+  std::string description;
+  std::string allowedDepths;  // comma-separated; input formats have none
+};
 
 // Alias (lower case) -> entry whose extension is the canonical extension of the alias's family and
 // whose description is the alias's own; format id 0 and no depths. 79 aliases in entry order.

@@ -23,7 +23,8 @@ Bitmap ConvertToOutputDepth(Bitmap image) {
   const int32_t bpp = target.bitsPerPixel;
   const int32_t current = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
   if (current == bpp) return image;
-  const std::string& ext = target.extension;
+  const OutputFormat* format = FindOutputFormat(target.extension);
+  const DepthRule rule = format ? format->depthRule : DepthRule::Palette565;
   switch (bpp) {
     case 96: return Convert(std::move(image), FreeImage_ConvertToRGBF);
     case 48: return Convert(std::move(image), FreeImage_ConvertToRGB16);
@@ -31,14 +32,12 @@ Bitmap ConvertToOutputDepth(Bitmap image) {
     case 24: return Convert(std::move(image), FreeImage_ConvertTo24Bits);
     case 16:
       if (current > 32) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);
-      // Icons and Targa store 16-bit pixels as 5-5-5.
-      if (ext == "ico" || ext == "tga") {
+      if (rule == DepthRule::Palette555) {
         return Convert(std::move(image), FreeImage_ConvertTo16Bits555);
       }
       return Convert(std::move(image), FreeImage_ConvertTo16Bits565);
     case 8:
-      // The JPEG family and the greymap have no palettes: 8 bits there means greyscale.
-      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr" || ext == "pgm") {
+      if (rule == DepthRule::Grey565) {
         return Convert(std::move(image), FreeImage_ConvertTo8Bits);
       }
       if (current != 24) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);

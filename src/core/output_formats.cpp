@@ -3,43 +3,23 @@
 #include <FreeImage.h>
 #include <IL/il.h>
 
-#include <vector>
-
 #include "core/app_settings.h"
+#include "core/conversion_job.h"
+#include "core/word_categories.h"
+#include "platform/text.h"
 
 namespace {
 
-// Kept in display order; 23 entries, so a linear walk is as fast as any map.
-std::vector<FormatEntry> gOutputFormats;
+using W = FormatOptionKind;
+using Writer = OutputWriter;
+namespace C = WordCategory;
 
-const FormatEntry kOutputFormats[] = {
-    {FIF_BMP, "bmp", "Windows or OS/2 Bitmap", "1,4,8,16,24,32"},
-    {IL_DDS, "dds", "DirectDraw Surface", "32"},
-    {FIF_EXR, "exr", "ILM OpenEXR", "96"},
-    {FIF_GIF, "gif", "Graphics Interchange Format", "8"},
-    {FIF_HDR, "hdr", "High Dynamic Range Image", "96"},
-    {FIF_ICO, "ico", "Windows Icon", "1,4,8,16,24,32"},
-    {FIF_J2K, "j2k", "JPEG-2000 Codestream", "8,24,32,48"},
-    {FIF_JNG, "jng", "JPEG Network Graphics", "24,32"},
-    {FIF_JP2, "jp2", "JPEG-2000 File Format", "8,24,32,48"},
-    {FIF_JPEG, "jpg", "JPEG File Format", "8,24"},
-    {FIF_JXR, "jxr", "JPEG XR Image Format", "1,8,16,24,32,48,96"},
-    {FIF_PBM, "pbm", "Portable Bitmap", "1"},  // the ASCII form, as FIF_PBM writes it
-    {IL_PCX, "pcx", "ZSoft Paintbrush", "24"},
-    {FIF_PFM, "pfm", "Portable Floatmap", "96"},
-    {FIF_PGM, "pgm", "Portable Greymap", "8"},
-    {FIF_PNG, "png", "Portable Network Graphics", "1,4,8,24,32,48"},
-    {FIF_PPM, "ppm", "Portable Pixelmap", "24,48"},
-    {IL_PSD, "psd", "Adobe Photoshop", "32"},
-    {FIF_TARGA, "tga", "Truevision Targa", "8,16,24,32"},
-    {FIF_TIFF, "tiff", "Tagged Image File Format", "1,4,8,24,32,48,96"},
-    {FIF_WBMP, "wbmp", "Wireless Bitmap", "1"},
-    {FIF_WEBP, "webp", "Google WebP Image Format", "24,32"},
-    {FIF_XPM, "xpm", "X11 Pixmap Format", "24"},
-};
+int32_t NoFlags(const AppSettings&) { return 0; }
 
-int32_t ExrFlags(int32_t c) {
-  switch (c) {
+int32_t BmpFlags(const AppSettings& s) { return s.bmpCompression == 1 ? BMP_SAVE_RLE : 0; }
+
+int32_t ExrFlags(const AppSettings& s) {
+  switch (s.exrCompression) {
     case 0: return EXR_NONE;
     case 1: return EXR_ZIP;
     case 2: return EXR_PIZ;
@@ -67,6 +47,8 @@ int32_t JpegFlags(const AppSettings& s) {
   return flags;
 }
 
+int32_t JxrFlags(const AppSettings&) { return JXR_LOSSLESS; }
+
 int32_t PngFlags(const AppSettings& s) {
   int32_t flags = 0;
   switch (s.pngCompression) {
@@ -79,6 +61,8 @@ int32_t PngFlags(const AppSettings& s) {
   if (s.pngInterlaced) flags += PNG_INTERLACED;
   return flags;
 }
+
+int32_t TgaFlags(const AppSettings& s) { return s.tgaCompression == 1 ? TARGA_SAVE_RLE : 0; }
 
 int32_t TiffFlags(const AppSettings& s) {
   int32_t flags = 0;
@@ -98,56 +82,151 @@ int32_t TiffFlags(const AppSettings& s) {
   return flags;
 }
 
+int32_t WebpFlags(const AppSettings& s) {
+  return s.webpQuality == 100 ? WEBP_LOSSLESS : s.webpQuality;
+}
+
+FormatOption List(const char* key, const char* listingLabel, int category, const char* pageLabel,
+                  std::vector<const char*> items) {
+  return {key, listingLabel, W::Word, category, pageLabel, std::move(items)};
+}
+
+FormatOption Compression(const char* key, std::vector<const char*> items) {
+  return List(key, key, C::CompressionMethod, "Compression", std::move(items));
+}
+
+FormatOption Quality(const char* key) { return {key, key, W::Number, -1, "Image Quality", {}}; }
+
+std::vector<OutputFormat> BuildTable() {
+  using D = DepthRule;
+  using I = IndexForm;
+  // extension, id, description, writer, keeps alpha, depths, depth rule, index form, largest
+  // side, save flags, options.
+  return {
+      {"bmp", FIF_BMP, "Windows or OS/2 Bitmap", Writer::Bitmap, false, {1, 4, 8, 16, 24, 32},
+       D::Palette565, I::Palette, 0, BmpFlags,
+       {Compression("BMP Compression", {"None", "RLE"}),
+        List("BMP Color Table", "BMP Color Table", C::ColorTable, "Color Table",
+             {"Auto", "Exact"})}},
+      {"dds", IL_DDS, "DirectDraw Surface", Writer::DevIL, true, {32}, D::Palette565, I::Palette,
+       0, NoFlags, {}},
+      {"exr", FIF_EXR, "ILM OpenEXR", Writer::FreeImage, false, {96}, D::Palette565, I::Palette, 0,
+       ExrFlags, {Compression("EXR Compression", {"None", "ZIP", "PIZ", "PXR24", "B44"})}},
+      {"gif", FIF_GIF, "Graphics Interchange Format", Writer::FreeImage, false, {8},
+       D::Palette565, I::Palette, 0, NoFlags, {}},
+      {"hdr", FIF_HDR, "High Dynamic Range Image", Writer::FreeImage, false, {96}, D::Palette565,
+       I::Palette, 0, NoFlags, {}},
+      // Icons keep to 128 px on a side.
+      {"ico", FIF_ICO, "Windows Icon", Writer::Icon, true, {1, 4, 8, 16, 24, 32}, D::Palette555,
+       I::Palette, 128, NoFlags, {}},
+      {"j2k", FIF_J2K, "JPEG-2000 Codestream", Writer::Jpeg2000, false, {8, 24, 32, 48},
+       D::Grey565, I::GreyLevels, 0, NoFlags, {}},
+      {"jng", FIF_JNG, "JPEG Network Graphics", Writer::FreeImage, true, {24, 32}, D::Palette565,
+       I::Palette, 0, NoFlags, {}},
+      {"jp2", FIF_JP2, "JPEG-2000 File Format", Writer::Jpeg2000, false, {8, 24, 32, 48},
+       D::Grey565, I::GreyLevels, 0, NoFlags, {}},
+      {"jpg", FIF_JPEG, "JPEG File Format", Writer::FreeImage, false, {8, 24}, D::Grey565,
+       I::Palette, 0, JpegFlags,
+       {Quality("JPG Quality"),
+        List("JPG Chroma", "JPG Chroma Subsampling", C::ChromaSubsampling, "Chroma Subsampling",
+             {"None", "Low", "Medium", "High"}),
+        List("JPG Save As", "JPG Save As", C::JpegSaveAs, "Save As",
+             {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"})}},
+      {"jxr", FIF_JXR, "JPEG XR Image Format", Writer::JpegXr, true, {1, 8, 16, 24, 32, 48, 96},
+       D::Grey565, I::Palette, 0, JxrFlags, {}},
+      {"pbm", FIF_PBM, "Portable Bitmap", Writer::FreeImage, false, {1}, D::Palette565,
+       I::OneIsBlack, 0, NoFlags, {}},
+      {"pcx", IL_PCX, "ZSoft Paintbrush", Writer::DevIL, false, {24}, D::Palette565, I::Palette, 0,
+       NoFlags, {{nullptr, nullptr, W::Shown, -1, "Compression", {"RLE"}}}},
+      {"pfm", FIF_PFM, "Portable Floatmap", Writer::FreeImage, false, {96}, D::Palette565,
+       I::Palette, 0, NoFlags, {}},
+      {"pgm", FIF_PGM, "Portable Greymap", Writer::FreeImage, false, {8}, D::Grey565,
+       I::GreyLevels, 0, NoFlags, {}},
+      {"png", FIF_PNG, "Portable Network Graphics", Writer::FreeImage, true, {1, 4, 8, 24, 32, 48},
+       D::Palette565, I::Palette, 0, PngFlags,
+       {Compression("PNG Compression", {"None", "ZLIB1", "ZLIB6", "ZLIB9"}),
+        {"PNG Interlaced", "PNG Interlaced", W::Flag, -1, "Interlaced", {}}}},
+      {"ppm", FIF_PPM, "Portable Pixelmap", Writer::FreeImage, false, {24, 48}, D::Palette565,
+       I::Palette, 0, NoFlags, {}},
+      {"psd", IL_PSD, "Adobe Photoshop", Writer::DevIL, true, {32}, D::Palette565, I::Palette, 0,
+       NoFlags, {}},
+      {"tga", FIF_TARGA, "Truevision Targa", Writer::FreeImage, true, {8, 16, 24, 32},
+       D::Palette555, I::Palette, 0, TgaFlags, {Compression("TGA Compression", {"None", "RLE"})}},
+      {"tiff", FIF_TIFF, "Tagged Image File Format", Writer::FreeImage, false,
+       {1, 4, 8, 24, 32, 48, 96}, D::Palette565, I::Palette, 0, TiffFlags,
+       {Compression("TIFF Compression", {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE",
+                                         "ADOBEDEFLATE", "LZW", "JPEG", "LOGLUV"}),
+        List("TIFF Color Mode", "TIFF Color Mode", C::ColorMode, "Color Mode", {"RGB", "CMYK"})}},
+      {"wbmp", FIF_WBMP, "Wireless Bitmap", Writer::FreeImage, false, {1}, D::Palette565,
+       I::OneIsWhite, 0, NoFlags, {}},
+      {"webp", FIF_WEBP, "Google WebP Image Format", Writer::FreeImage, true, {24, 32},
+       D::Palette565, I::Palette, 0, WebpFlags, {Quality("WEBP Quality")}},
+      {"xpm", FIF_XPM, "X11 Pixmap Format", Writer::FreeImage, false, {24}, D::Palette565,
+       I::Palette, 0, NoFlags, {}},
+  };
+}
+
+const std::vector<OutputFormat>& AllFormats() {
+  static const std::vector<OutputFormat> table = BuildTable();
+  return table;
+}
+
 }  // namespace
 
+// The table is constant data, ready before start-up asks for it.
 int InitOutputFormats() {
-  gOutputFormats.assign(std::begin(kOutputFormats), std::end(kOutputFormats));
+  (void)AllFormats();
   return 0;
 }
 
-const FormatEntry* FindOutputFormat(const std::string& extension) {
-  for (const FormatEntry& e : gOutputFormats) {
-    if (e.extension == extension) return &e;
+std::span<const OutputFormat> OutputFormatTable() { return AllFormats(); }
+
+const OutputFormat* FindOutputFormat(const std::string& extension) {
+  for (const OutputFormat& f : AllFormats()) {
+    if (extension == f.extension) return &f;
   }
   return nullptr;
 }
 
-bool IsOutputFormat(const std::string& text) {
-  for (const FormatEntry& e : kOutputFormats) {
-    if (e.extension == text) return true;
+bool IsOutputFormat(const std::string& text) { return FindOutputFormat(text) != nullptr; }
+
+bool IsAllowedDepth(const OutputFormat& format, int32_t bitsPerPixel) {
+  for (int32_t depth : format.allowedDepths) {
+    if (depth == bitsPerPixel) return true;
   }
   return false;
 }
 
 int32_t NextAllowedBpp(const std::string& extension, int32_t sourceBpp) {
-  const FormatEntry* entry = FindOutputFormat(extension);
-  if (entry == nullptr) return 0;
-  int32_t last = 0;
-  const std::string& list = entry->allowedDepths;
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t comma = list.find(',', pos);
-    if (comma == std::string::npos) comma = list.size();
-    int32_t value = 0;
-    for (size_t i = pos; i < comma; ++i) {
-      if (list[i] >= '0' && list[i] <= '9') value = value * 10 + (list[i] - '0');
-    }
-    if (value >= sourceBpp) return value;
-    last = value;
-    pos = comma + 1;
+  const OutputFormat* format = FindOutputFormat(extension);
+  if (format == nullptr || format->allowedDepths.empty()) return 0;
+  for (int32_t depth : format->allowedDepths) {
+    if (depth >= sourceBpp) return depth;
   }
-  return last;
+  return format->allowedDepths.back();
 }
 
 int32_t GetSaveFlags(const std::string& extension) {
-  const AppSettings& s = gSettings;
-  if (extension == "bmp") return s.bmpCompression == 1 ? BMP_SAVE_RLE : 0;
-  if (extension == "exr") return ExrFlags(s.exrCompression);
-  if (extension == "jpg") return JpegFlags(s);
-  if (extension == "jxr") return JXR_LOSSLESS;
-  if (extension == "png") return PngFlags(s);
-  if (extension == "tga") return s.tgaCompression == 1 ? TARGA_SAVE_RLE : 0;
-  if (extension == "tiff") return TiffFlags(s);
-  if (extension == "webp") return s.webpQuality == 100 ? WEBP_LOSSLESS : s.webpQuality;
-  return 0;
+  const OutputFormat* format = FindOutputFormat(extension);
+  return format ? format->saveFlags(gSettings) : 0;
+}
+
+std::string DepthSettingKey(const OutputFormat& format) {
+  return ToUpperAscii(format.extension) + " BPP";
+}
+
+bool FillOutputTarget(const std::string& extension, OutputTarget& target) {
+  // Built apart: the extension may be the target's own.
+  OutputTarget filled;
+  filled.extension = extension;
+  const OutputFormat* format = FindOutputFormat(extension);
+  if (format != nullptr) {
+    filled.formatId = format->formatId;
+    const int32_t* bpp = OutputBppSetting(gSettings, extension);
+    filled.bitsPerPixel = bpp ? *bpp : 0;
+    filled.saveFlags = format->saveFlags(gSettings);
+    filled.automaticDepth = filled.bitsPerPixel == 0 ? 1 : 0;
+  }
+  target = std::move(filled);
+  return format != nullptr;
 }

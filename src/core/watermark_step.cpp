@@ -276,7 +276,7 @@ uint32_t GreyscaleFilter(int /*x*/, int /*y*/, uint32_t source, uint32_t /*targe
 
 Bitmap ApplyWatermark(Bitmap image, int width, int height) {
   if (gSettings.doWatermark == 0 || !image) return image;
-  image = ConvertTo24Bits(std::move(image));
+  image = FlattenTo24Bits(std::move(image));
   Bitmap layer;
   if (gSettings.doWatermark == 1) {
     layer = BuildTextLayer();

@@ -263,6 +263,20 @@ bool CommitAtomicFile(AtomicFileWriter* writer) {
   return true;
 }
 
+std::string GetWorkingFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size())) {
+      std::string folder(buffer.data());
+      if (folder.empty() || folder[0] != '/') return "./";
+      if (folder.back() != '/') folder += '/';
+      return folder;
+    }
+    if (errno != ERANGE) return "./";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 void AbandonAtomicFile(AtomicFileWriter* writer) {
   if (writer->fd < 0) return;
   close(writer->fd);

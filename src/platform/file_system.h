@@ -85,6 +85,10 @@ bool WriteAtomicFile(AtomicFileWriter* writer, std::string_view data);
 bool CommitAtomicFile(AtomicFileWriter* writer);
 void AbandonAtomicFile(AtomicFileWriter* writer);
 
+// The process's current working directory, ending with '/'; "./" when it cannot be named (it
+// was removed, or lies beyond the user's reach), so a relative path never turns into "/".
+std::string GetWorkingFolder();
+
 // Everything up to and including the last '/', or empty.
 std::string FolderPart(const std::string& path);
 // Everything after the last '/'.

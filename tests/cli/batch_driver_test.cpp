@@ -46,13 +46,20 @@ class DriverTest : public ::testing::Test {
             ("glintrove-driver-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
-    fs::create_directories(root_ / "program");
-    fs::create_directories(root_ / "icons");
     fs::create_directories(root_ / "program" / "icons");
+    fs::create_directories(root_ / "icons");
+    fs::create_directories(root_ / "work" / "icons");
     program_ = (root_ / "program").string() + "/";
+    work_ = (root_ / "work").string() + "/";
+    // Relative folders resolve against the working folder; the program folder holds a decoy.
+    previous_ = fs::current_path();
+    fs::current_path(work_);
     Reset();
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
 
   void Reset() {
     BuildExtensionLists();
@@ -90,7 +97,9 @@ class DriverTest : public ::testing::Test {
   }
 
   fs::path root_;
+  fs::path previous_;
   std::string program_;
+  std::string work_;
 };
 
 TEST_F(DriverTest, NormaliseFolder) {
@@ -103,24 +112,24 @@ TEST_F(DriverTest, NormaliseFolder) {
   const Case cases[] = {
       {icons, FolderCheck::Ok, icons + "/"},
       {icons + "/", FolderCheck::Ok, icons + "/"},
-      {"icons", FolderCheck::Ok, program_ + "icons/"},
-      {"./icons", FolderCheck::Ok, program_ + "icons/"},
-      {"", FolderCheck::Ok, program_},
+      {"icons", FolderCheck::Ok, work_ + "icons/"},
+      {"./icons", FolderCheck::Ok, work_ + "icons/"},
+      {"", FolderCheck::Ok, work_},
       {"../icons", FolderCheck::Incorrect, ""},
       {"..", FolderCheck::Incorrect, ""},
-      {"./../icons", FolderCheck::Ok, program_ + "../icons/"},
+      {"./../icons", FolderCheck::Ok, work_ + "../icons/"},
       {icons + "/missing", FolderCheck::Invalid, ""},
       {"missing", FolderCheck::Invalid, ""},
   };
   for (const Case& c : cases) {
     std::string folder = c.in;
-    EXPECT_EQ(NormaliseFolder(folder, program_), c.result) << c.in;
+    EXPECT_EQ(NormaliseFolder(folder, work_), c.result) << c.in;
     if (c.result == FolderCheck::Ok) {
       EXPECT_EQ(folder, c.out) << c.in;
     }
   }
   // A missing folder is never created.
-  EXPECT_FALSE(fs::exists(program_ + "missing"));
+  EXPECT_FALSE(fs::exists(work_ + "missing"));
 }
 
 TEST_F(DriverTest, DefaultListingOfAnEmptyFolder) {
@@ -217,7 +226,7 @@ TEST_F(DriverTest, BoundaryValuesPass) {
       {"-i", icons, "--bmp-bpp=32"},
       {"-i", icons, "--bmp-bpp=0"},
       {"-i", icons, "-c", "jpg", "--jpg-quality=100"},
-      {"-i", icons + "/", "-o", "icons"},      // relative output: below the program folder
+      {"-i", icons + "/", "-o", "icons"},      // relative output: below the working folder
       {"-i", "./icons"},
       {"-i", "icons"},
   };
@@ -245,7 +254,7 @@ TEST_F(DriverTest, ListingStopsAtTheFailingLine) {
 
   // The input is listed as typed, the output before the folder rules.
   lines = Run({"-q", "-d", "-i", "icons", "-c", "JPG"});
-  const Lines expected = {"Input: icons", "Output: " + program_ + "icons/", "Conversion: JPG",
+  const Lines expected = {"Input: icons", "Output: " + work_ + "icons/", "Conversion: JPG",
                           "Error: Invalid conversion type"};
   EXPECT_EQ(lines, expected);
 }

@@ -51,13 +51,10 @@ class ConvertImageTest : public ::testing::Test {
 
   // The run's target as the starters fill it; bpp 0 is automatic.
   static void Target(const std::string& ext, int32_t bpp = 0) {
-    const FormatEntry* format = FindOutputFormat(ext);
-    ASSERT_NE(format, nullptr) << ext;
-    gJob.target.formatId = format->formatId;
-    gJob.target.extension = ext;
-    gJob.target.bitsPerPixel = bpp;
-    gJob.target.automaticDepth = bpp == 0 ? 1 : 0;
-    gJob.target.saveFlags = GetSaveFlags(ext);
+    int32_t* setting = OutputBppSetting(gSettings, ext);
+    ASSERT_NE(setting, nullptr) << ext;
+    *setting = bpp;
+    ASSERT_TRUE(FillOutputTarget(ext, gJob.target)) << ext;
   }
 
   std::string Icon(const std::string& name, const std::vector<Entry>& entries) {
@@ -437,13 +434,7 @@ TEST_F(ConvertImageTest, EveryAllowedDepthIsWritten) {
   const std::string icon = Icon("d.ico", {icotest::BmpEntry(icotest::SampleArt(32, 32), 32)});
   for (const std::string& ext : OutputExtensionList) {
     if (ext == "jxr" && !LibraryWritesJxr()) continue;
-    const std::string allowed = FindOutputFormat(ext)->allowedDepths;
-    size_t start = 0;
-    while (start < allowed.size()) {
-      size_t comma = allowed.find(',', start);
-      if (comma == std::string::npos) comma = allowed.size();
-      const int bpp = std::stoi(allowed.substr(start, comma - start));
-      start = comma + 1;
+    for (const int32_t bpp : FindOutputFormat(ext)->allowedDepths) {
       Target(ext, bpp);
       gSettings.filenameMask = "%filename%_%bpp%.%ext%";
       EXPECT_TRUE(Convert(icon)) << ext << " at " << bpp;

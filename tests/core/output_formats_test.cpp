@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
+#include "core/conversion_job.h"
 #include "core/format_lists.h"
 
 namespace {
@@ -21,34 +22,34 @@ class OutputFormatsTest : public ::testing::Test {
 TEST_F(OutputFormatsTest, TableFollowsTheExtensionList) {
   ASSERT_EQ(OutputExtensionList.size(), 23u);
   for (const std::string& ext : OutputExtensionList) {
-    const FormatEntry* e = FindOutputFormat(ext);
+    const OutputFormat* e = FindOutputFormat(ext);
     ASSERT_NE(e, nullptr) << ext;
     EXPECT_EQ(e->extension, ext);
-    EXPECT_FALSE(e->description.empty());
+    EXPECT_FALSE(std::string(e->description).empty());
     EXPECT_FALSE(e->allowedDepths.empty());
   }
   struct Row {
     const char* ext;
     int32_t id;
     const char* description;
-    const char* depths;
+    std::vector<int32_t> depths;
   };
   const Row rows[] = {
-      {"bmp", 0, "Windows or OS/2 Bitmap", "1,4,8,16,24,32"},
-      {"dds", 1079, "DirectDraw Surface", "32"},
-      {"jxr", 36, "JPEG XR Image Format", "1,8,16,24,32,48,96"},
-      {"pbm", 7, "Portable Bitmap", "1"},
-      {"pcx", 1064, "ZSoft Paintbrush", "24"},
-      {"psd", 1081, "Adobe Photoshop", "32"},
-      {"tga", 17, "Truevision Targa", "8,16,24,32"},
-      {"webp", 35, "Google WebP Image Format", "24,32"},
-      {"xpm", 23, "X11 Pixmap Format", "24"},
+      {"bmp", 0, "Windows or OS/2 Bitmap", {1, 4, 8, 16, 24, 32}},
+      {"dds", 1079, "DirectDraw Surface", {32}},
+      {"jxr", 36, "JPEG XR Image Format", {1, 8, 16, 24, 32, 48, 96}},
+      {"pbm", 7, "Portable Bitmap", {1}},
+      {"pcx", 1064, "ZSoft Paintbrush", {24}},
+      {"psd", 1081, "Adobe Photoshop", {32}},
+      {"tga", 17, "Truevision Targa", {8, 16, 24, 32}},
+      {"webp", 35, "Google WebP Image Format", {24, 32}},
+      {"xpm", 23, "X11 Pixmap Format", {24}},
   };
   for (const Row& r : rows) {
-    const FormatEntry* e = FindOutputFormat(r.ext);
+    const OutputFormat* e = FindOutputFormat(r.ext);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->formatId, r.id) << r.ext;
-    EXPECT_EQ(e->description, r.description) << r.ext;
+    EXPECT_STREQ(e->description, r.description) << r.ext;
     EXPECT_EQ(e->allowedDepths, r.depths) << r.ext;
   }
   EXPECT_EQ(FindOutputFormat("jpeg"), nullptr);
@@ -124,6 +125,39 @@ TEST_F(OutputFormatsTest, GetSaveFlags) {
     c.set(gSettings);
     EXPECT_EQ(GetSaveFlags(c.ext), c.expected) << c.name;
   }
+}
+
+TEST_F(OutputFormatsTest, FillOutputTargetReadsTheRunSettings) {
+  struct Case {
+    const char* ext;
+    void (*set)(AppSettings&);
+    bool known;
+    OutputTarget expected;
+  };
+  const Case cases[] = {
+      {"bmp", [](AppSettings& s) { s.bmpBpp = 8, s.bmpCompression = 1; }, true, {0, "bmp", 8, 1, 0}},
+      {"png", [](AppSettings& s) { s.pngBpp = 0, s.pngCompression = 3; }, true, {13, "png", 0, 9, 1}},
+      {"psd", [](AppSettings& s) { s.psdBpp = 32; }, true, {1081, "psd", 32, 0, 0}},
+      {"jpeg", [](AppSettings& s) { s.jpgBpp = 24; }, false, {0, "jpeg", 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    gSettings = AppSettings{};
+    c.set(gSettings);
+    OutputTarget target{99, "old", 7, 7, 1};
+    EXPECT_EQ(FillOutputTarget(c.ext, target), c.known) << c.ext;
+    EXPECT_EQ(target.formatId, c.expected.formatId) << c.ext;
+    EXPECT_EQ(target.extension, c.expected.extension) << c.ext;
+    EXPECT_EQ(target.bitsPerPixel, c.expected.bitsPerPixel) << c.ext;
+    EXPECT_EQ(target.saveFlags, c.expected.saveFlags) << c.ext;
+    EXPECT_EQ(target.automaticDepth, c.expected.automaticDepth) << c.ext;
+  }
+  // The console fills the target from its own extension field.
+  gSettings = AppSettings{};
+  OutputTarget target;
+  target.extension = "tga";
+  EXPECT_TRUE(FillOutputTarget(target.extension, target));
+  EXPECT_EQ(target.extension, "tga");
+  EXPECT_EQ(target.formatId, 17);
 }
 
 }  // namespace

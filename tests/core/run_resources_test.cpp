@@ -49,14 +49,9 @@ TEST_F(RunResourcesTest, NoDescriptorOrThreadOutlivesARun) {
     gJob.inputFolder = root_ + "in/";
     gJob.outputFolder = root_ + "out_" + extension + "/";
     fs::create_directories(gJob.outputFolder);
-    const FormatEntry* format = FindOutputFormat(extension);
-    ASSERT_NE(format, nullptr);
-    gJob.target.formatId = format->formatId;
-    gJob.target.extension = extension;
-    gJob.target.saveFlags = GetSaveFlags(extension);
-    gJob.target.bitsPerPixel = std::string(extension) == "bmp" ? 8 : 0;
-    gJob.target.automaticDepth = gJob.target.bitsPerPixel == 0;
+    gSettings.bmpBpp = 8;
     gSettings.bmpColorTable = 1;
+    ASSERT_TRUE(FillOutputTarget(extension, gJob.target));
     for (const auto& e : fs::directory_iterator(root_ + "in")) AddInputFile(e.path().string());
 
     const size_t fds = CountEntries("/proc/self/fd");

@@ -2,6 +2,8 @@
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
+#include <FreeImage.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -307,6 +309,135 @@ TEST_F(ProgramTest, ProfileAppliesAtItsPosition) {
   out = listing({"--gamma=1,5", "--jpg-quality=$5F"});
   EXPECT_TRUE(has(out, "Gamma: 1.00"));
   EXPECT_TRUE(has(out, "JPG Quality: 95"));
+}
+
+// Relative paths of a command line are the user's, taken from where the program was started;
+// nothing lands in the program's own folder.
+TEST_F(ProgramTest, RelativePathsResolveAgainstTheWorkingFolder) {
+  WriteIcon("icons/a.ico", 0);
+  WriteIcon("icons/sub/b.ico", 1);
+  WriteSingleFrameIcon("one.ico");
+  MakeFolder("out");
+  const fs::path programFolder = fs::path(GLINTROVE_BINARY).parent_path();
+
+  Result r = Run({"-i", "icons/", "-o", "out/", "-c", "png"});
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), "Files converted: 2 of 2");
+  for (const char* file : {"out/a[1].png", "out/a[2].png", "out/sub/b[1].png", "out/sub/b[2].png"}) {
+    EXPECT_TRUE(fs::is_regular_file(Path(file))) << file;
+  }
+
+  // A file named without a folder writes next to itself; "./" and no "-o" mean the same place.
+  r = Run({"-q", "-i", "one.ico"});
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_TRUE(fs::is_regular_file(Path("one.bmp")));
+  EXPECT_FALSE(fs::exists(programFolder / "one.bmp"));
+  r = Run({"-q", "-i", "./icons", "-c", "tga", "--ico-frame-loading=FIRST"});
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_TRUE(fs::is_regular_file(Path("icons/a.tga")));
+  EXPECT_TRUE(fs::is_regular_file(Path("icons/sub/b.tga")));
+
+  // The folder rules stay: a leading ".." is refused, a missing folder is never made.
+  EXPECT_EQ(Run({"-q", "-i", "../icons"}).out, Lines{"Error: Incorrect input folder"});
+  EXPECT_EQ(Run({"-q", "-i", "icons", "-o", "../out"}).out, Lines{"Error: Incorrect output folder"});
+  EXPECT_EQ(Run({"-q", "-i", "icons", "-o", "missing"}).out, Lines{"Error: Invalid output folder"});
+  EXPECT_EQ(Run({"-q", "-i", "nothing"}).out, Lines{"Error: Invalid input folder"});
+  EXPECT_FALSE(fs::exists(Path("missing")));
+
+  // A list file and its relative lines, a profile and a watermark picture, all relative.
+  MakeFolder("lists");
+  MakeFolder("fromlist");
+  testutil::WriteFileText(Path("lists/files.txt"), "one.ico\r\n  icons/sub  \r\nlists/gone.ico\r\n");
+  r = Run({"-q", "-i", "lists/files.txt", "-o", "fromlist", "-c", "tga"});
+  EXPECT_TRUE(r.out.empty());
+  for (const char* file : {"fromlist/one.tga", "fromlist/b[1].tga", "fromlist/b[2].tga"}) {
+    EXPECT_TRUE(fs::is_regular_file(Path(file))) << file;
+  }
+
+  MakeFolder("settings");
+  MakeFolder("small");
+  testutil::WriteFileText(Path("settings/p.ini"), "[CLI]\r\n--width = 8\r\n--height = 4\r\n");
+  r = Run({"-q", "-i", "one.ico", "-o", "small", "-c", "png", "--profile=settings/p.ini"});
+  EXPECT_TRUE(r.out.empty());
+  FIBITMAP* small = FreeImage_Load(FIF_PNG, Path("small/one.png").c_str());
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(small), 8u);
+  EXPECT_EQ(FreeImage_GetHeight(small), 4u);
+  FreeImage_Unload(small);
+  EXPECT_EQ(Run({"-q", "-i", "one.ico", "--profile=settings/none.ini"}).out,
+            Lines{"Error: Invalid profile file"});
+
+  MakeFolder("marked");
+  ASSERT_TRUE(testutil::WriteFileBytes(Path("logo.png"),
+                                       icotest::EncodePng(icotest::SolidImage(4, 4, 0xFF00FF00))));
+  r = Run({"-q", "-i", "one.ico", "-o", "marked", "-c", "png", "--wm-image=logo.png",
+           "--wm-image-position=TOPLEFT"});
+  EXPECT_TRUE(r.out.empty());
+  FIBITMAP* marked = FreeImage_Load(FIF_PNG, Path("marked/one.png").c_str());
+  ASSERT_NE(marked, nullptr);
+  RGBQUAD c{};
+  // The picture's default offsets are 10 pixels from the anchor's edges.
+  FreeImage_GetPixelColor(marked, 10, FreeImage_GetHeight(marked) - 1 - 10, &c);
+  EXPECT_EQ((int{c.rgbRed} << 16) | (int{c.rgbGreen} << 8) | c.rgbBlue, 0x00FF00);
+  FreeImage_Unload(marked);
+  EXPECT_EQ(Run({"-q", "-i", "one.ico", "--wm-image=gone.png"}).out,
+            Lines{"Error: Invalid watermark image"});
+}
+
+// Icons keep some colour, usually black, under their fully transparent pixels. Under a frame or a
+// watermark the page becomes 24-bit; its transparent corners must then be white, not that colour.
+TEST_F(ProgramTest, TransparentCornersTurnWhiteUnderFrameAndWatermark) {
+  ASSERT_TRUE(icotest::WriteIco(Path("round.ico"),
+                                {icotest::BmpEntry(icotest::SampleArt(32, 32), 32)}));
+  ASSERT_TRUE(icotest::WriteIco(Path("flat.ico"),
+                                {icotest::BmpEntry(icotest::SampleArt(32, 32), 24, true)}));
+  struct Pixel {
+    unsigned bpp = 0;
+    int rgb = -1;
+    int alpha = -1;
+  };
+  auto corner = [&](const std::string& file) {
+    Pixel p;
+    FIBITMAP* dib = FreeImage_Load(FIF_PNG, Path(file).c_str());
+    if (!dib) return p;
+    RGBQUAD c{};
+    FreeImage_GetPixelColor(dib, 0, FreeImage_GetHeight(dib) - 1, &c);
+    p.bpp = FreeImage_GetBPP(dib);
+    p.rgb = (int{c.rgbRed} << 16) | (int{c.rgbGreen} << 8) | c.rgbBlue;
+    p.alpha = c.rgbReserved;
+    FreeImage_Unload(dib);
+    return p;
+  };
+  const std::vector<std::string> frame = {"--fr-solid-left=0"};
+  const std::vector<std::string> watermark = {"--wm-text=x", "--wm-font-size=6"};
+  const std::vector<std::string> both = {"--fr-solid-left=0", "--wm-text=x", "--wm-font-size=6"};
+  for (const auto* options : {&frame, &watermark, &both}) {
+    fs::remove_all(Path("out"));
+    MakeFolder("out");
+    std::vector<std::string> params = {"-q", "-i", "round.ico", "-o", "out", "-c", "png"};
+    params.insert(params.end(), options->begin(), options->end());
+    EXPECT_TRUE(Run(params).out.empty()) << options->back();
+    const Pixel p = corner("out/round.png");
+    EXPECT_EQ(p.bpp, 24u) << options->back();
+    EXPECT_EQ(p.rgb, 0xFFFFFF) << options->back();
+  }
+
+  // Without frame or watermark the alpha stays.
+  fs::remove_all(Path("out"));
+  MakeFolder("out");
+  Run({"-q", "-i", "round.ico", "-o", "out", "-c", "png"});
+  const Pixel kept = corner("out/round.png");
+  EXPECT_EQ(kept.bpp, 32u);
+  EXPECT_EQ(kept.alpha, 0);
+
+  // A page without transparency comes out the same, frame or not.
+  MakeFolder("plain");
+  MakeFolder("framed");
+  Run({"-q", "-i", "flat.ico", "-o", "plain", "-c", "png"});
+  Run({"-q", "-i", "flat.ico", "-o", "framed", "-c", "png", "--fr-solid-left=0"});
+  const std::vector<uint8_t> plain = testutil::ReadFileBytes(Path("plain/flat.png"));
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain, testutil::ReadFileBytes(Path("framed/flat.png")));
 }
 
 TEST_F(ProgramTest, PauseDoesNotWaitWithoutATerminal) {

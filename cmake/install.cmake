@@ -1,0 +1,88 @@
+# Installing and packaging. The program finds its module, manual and themes in its own folder (the
+# folder of the real executable), so they all go to <prefix>/lib/glintrove/ and the command on
+# PATH is a link to the executable there. Parts that other targets or files provide are installed
+# when they exist.
+
+set(GLINTROVE_PROGRAM_DESTINATION lib/glintrove)
+
+install(TARGETS glintrove RUNTIME DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
+if(TARGET glintrove_desktop)
+  install(TARGETS glintrove_desktop LIBRARY DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
+endif()
+
+# The HTML manual the Help menu opens.
+if(EXISTS ${CMAKE_SOURCE_DIR}/docs/glintrove.html)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/glintrove.html DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
+endif()
+
+# Theme archives: kept in the source tree, or made by the build next to the executable.
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/gfx)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/gfx/ DESTINATION ${GLINTROVE_PROGRAM_DESTINATION}/gfx
+    FILES_MATCHING PATTERN "*.zip")
+endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/gfx/ DESTINATION ${GLINTROVE_PROGRAM_DESTINATION}/gfx
+  OPTIONAL FILES_MATCHING PATTERN "*.zip")
+
+# A relative link, so it stays right under any prefix and inside the package.
+set(_link_dir ${CMAKE_BINARY_DIR}/install-links)
+file(MAKE_DIRECTORY ${_link_dir})
+file(CREATE_LINK ../${GLINTROVE_PROGRAM_DESTINATION}/glintrove ${_link_dir}/glintrove SYMBOLIC)
+install(FILES ${_link_dir}/glintrove DESTINATION bin)
+
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/glintrove.desktop DESTINATION share/applications)
+
+# The program's icon at the sizes desktops look for, drawn from the built-in artwork by the build.
+set(GLINTROVE_ICON_SIZES 16 22 24 32 48 64 128 256)
+if(TARGET make_desktop_icons)
+  set(_icon_outputs)
+  foreach(size IN LISTS GLINTROVE_ICON_SIZES)
+    list(APPEND _icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png)
+  endforeach()
+  add_custom_command(OUTPUT ${_icon_outputs}
+    COMMAND make_desktop_icons ${CMAKE_BINARY_DIR}/icons ${GLINTROVE_ICON_SIZES}
+    DEPENDS make_desktop_icons
+    COMMENT "Drawing the program's desktop icons")
+  add_custom_target(glintrove_desktop_icons ALL DEPENDS ${_icon_outputs})
+  foreach(size IN LISTS GLINTROVE_ICON_SIZES)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png
+      DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+
+# The manual page, compressed as Debian keeps them.
+if(EXISTS ${CMAKE_SOURCE_DIR}/docs/glintrove.1)
+  find_program(GZIP_PROGRAM gzip REQUIRED)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glintrove.1.gz
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/docs/glintrove.1 > ${CMAKE_BINARY_DIR}/glintrove.1.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/glintrove.1
+    COMMENT "Compressing the manual page")
+  add_custom_target(glintrove_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/glintrove.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/glintrove.1.gz DESTINATION share/man/man1)
+endif()
+
+# The Debian package: scripts/package.sh runs CPack on a build configured for /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glintrove)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Pellucimorph)
+set(CPACK_PACKAGE_CONTACT "Pellucimorph <${GLINTROVE_MAKER_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter for Windows icon (ICO) files")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Glintrove reads ICO files and writes every image they hold, or a chosen one, in one of 23\n\
+image formats, with optional rotation, resizing, colour correction, frames and watermarks.\n\
+It works as a console program and as a desktop application.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${GLINTROVE_MAKER_HOST}/glintrove/")
+# Library dependencies come from the binaries themselves.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no binary names: Qt's window-system plugins (loaded by name at run time) and the opener of
+# web pages and mail links.
+if(TARGET glintrove_desktop)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)

@@ -1,0 +1,81 @@
+// The window layer's registry, for the .cpp files of src/platform/gui only (Qt types allowed).
+// A file that adds a control kind or a getter creates its widget under ParentWidget(), registers
+// it with RegisterControl and pushes user actions with PushWindowEvent; the generic operations of
+// window_layer.h (enable, show, move, free, text of the plain kinds) then work on it too.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/gui/window_layer.h"
+
+enum class ControlKind {
+  Container,
+  ScrollArea,
+  Frame,
+  Label,
+  Hyperlink,
+  Button,
+  ImageButton,
+  CheckBox,
+  TextField,
+  ComboBox,
+  ReportList,
+  TreeList,
+  ProgressBar,
+  Slider,
+  SpinField,
+  DatePicker,
+  Image,
+  Extra,  // added by another file: the generic operations only
+};
+
+struct ControlRecord {
+  int number = -1;
+  int window = -1;
+  ControlKind kind = ControlKind::Extra;
+  int flags = 0;
+  QPointer<QWidget> widget;   // what is moved, shown and enabled
+  QPointer<QWidget> content;  // where children go (scroll area's inner widget); else widget
+  // Optional text access for Extra kinds; empty functions fall back to nothing.
+  std::function<std::string()> getText;
+  std::function<void(const std::string&)> setText;
+};
+
+// The window's top-level widget, or nullptr.
+QWidget* WindowWidget(int window);
+// Where controls of the window's client area go (below the menu bar), or nullptr.
+QWidget* WindowClientArea(int window);
+// The widget new controls are created in: the window's client area or a container's content.
+QWidget* ParentWidget(ControlParent in);
+ControlRecord* FindControl(int control);
+// Registers a created widget under its number (freeing a control of the same number first).
+// The widget must already be a child of ParentWidget(); the layer owns it from now on.
+ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
+                               int flags = 0, QWidget* content = nullptr);
+
+// Queues a user action (user-interface thread). Never call it from a setter.
+void PushWindowEvent(WindowEvent event);
+
+// Pictures from image slots (null icon / pixmap for an empty slot), and from pixels.
+QIcon SlotIcon(int slot);
+QPixmap SlotPixmap(int slot);
+QImage PictureImage(const SlotImage& picture);
+
+// 0x00BBGGRR <-> QColor, never through QRgb.
+QColor ColorFromBgr(int color);
+int BgrFromColor(const QColor& color);
+
+// UTF-8 text <-> QString.
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
+
+// Whether the drivers may act on the widget: it exists, is enabled and visible, and so is its
+// window.
+bool UserCanReach(QWidget* widget);
