@@ -11,15 +11,11 @@ if(TARGET glintrove_desktop)
 endif()
 
 # The HTML manual the Help menu opens.
-if(EXISTS ${CMAKE_SOURCE_DIR}/docs/glintrove.html)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/glintrove.html DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
+if(TARGET glintrove_manual)
+  install(FILES ${GLINTROVE_MANUAL_HTML} DESTINATION ${GLINTROVE_PROGRAM_DESTINATION})
 endif()
 
-# Theme archives: kept in the source tree, or made by the build next to the executable.
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/gfx)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/gfx/ DESTINATION ${GLINTROVE_PROGRAM_DESTINATION}/gfx
-    FILES_MATCHING PATTERN "*.zip")
-endif()
+# The theme archives, as the build lays them out beside the executable.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/gfx/ DESTINATION ${GLINTROVE_PROGRAM_DESTINATION}/gfx
   OPTIONAL FILES_MATCHING PATTERN "*.zip")
 
@@ -31,16 +27,20 @@ install(FILES ${_link_dir}/glintrove DESTINATION bin)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/glintrove.desktop DESTINATION share/applications)
 
-# The program's icon at the sizes desktops look for, drawn from the built-in artwork by the build.
+# The program's icon at the sizes desktops look for, drawn by the build from the built-in artwork
+# (the Convert picture).
 set(GLINTROVE_ICON_SIZES 16 22 24 32 48 64 128 256)
-if(TARGET make_desktop_icons)
+set(GLINTROVE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/src/resources/pictures/button_convert.png)
+if(EXISTS ${GLINTROVE_ICON_SOURCE})
+  add_executable(make_desktop_icons ${CMAKE_SOURCE_DIR}/src/resources/make_desktop_icons_main.cxx)
+  target_link_libraries(make_desktop_icons PRIVATE glintrove_options freeimage_lib)
   set(_icon_outputs)
   foreach(size IN LISTS GLINTROVE_ICON_SIZES)
     list(APPEND _icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png)
   endforeach()
   add_custom_command(OUTPUT ${_icon_outputs}
-    COMMAND make_desktop_icons ${CMAKE_BINARY_DIR}/icons ${GLINTROVE_ICON_SIZES}
-    DEPENDS make_desktop_icons
+    COMMAND make_desktop_icons ${GLINTROVE_ICON_SOURCE} ${CMAKE_BINARY_DIR}/icons ${GLINTROVE_ICON_SIZES}
+    DEPENDS make_desktop_icons ${GLINTROVE_ICON_SOURCE}
     COMMENT "Drawing the program's desktop icons")
   add_custom_target(glintrove_desktop_icons ALL DEPENDS ${_icon_outputs})
   foreach(size IN LISTS GLINTROVE_ICON_SIZES)

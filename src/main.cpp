@@ -5,7 +5,9 @@
 #include <IL/ilu.h>
 
 #include <cstdio>
+#include <string>
 
+#include "app/desktop_entry.h"
 #include "cli/command_line.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
@@ -16,6 +18,7 @@
 #include "core/input_formats.h"
 #include "core/progress_state.h"
 #include "core/startup.h"
+#include "platform/desktop_loader.h"
 
 namespace {
 
@@ -57,9 +60,14 @@ int main(int argc, char** argv) {
 
   RunCommandLine(argc, argv);
 
-  // The desktop face (settings file, texts, pictures, themes, main window and its loop) is not
-  // part of this build yet.
-  std::fputs("glintrove: the desktop face is not built yet\n", stderr);
+  // The desktop face lives in the module, so a console run never maps Qt.
+  std::string failure;
+  auto start = reinterpret_cast<DesktopStartFunction>(FindDesktopFunction(kDesktopStartName, &failure));
+  if (start == nullptr) {
+    std::fprintf(stderr, "glintrove: cannot load the desktop face: %s\n", failure.c_str());
+  } else {
+    start(argc, argv);
+  }
   ReleaseSingleInstance(gSettings.singleInstanceHandle);
   gSettings.singleInstanceHandle = -1;
   EndProcess();

@@ -24,3 +24,15 @@ int32_t ReadVersionNumber(const std::string& text);
 // connection within 10 s, no complete reply within 10 s of the send, a status other than 200, no
 // header block. At most 2048 bytes of the reply are read.
 std::string HttpGetText(const std::string& address, const std::string& agent);
+
+// Question box "Check for Updates" / "Ask check for updates" (yes/no); true for yes.
+bool AskCheckForUpdates();
+// Question box "New Update" / "New Update Text" (yes/no); true for yes.
+bool AskDownloadUpdate();
+// Help > Check For a New Version: asks the update file with the program title as User-Agent and
+// answers with the connection-problems error (no number), the no-update box (a number up to this
+// version's) or the new-version question, whose yes opens the product page.
+void CheckForUpdates();
+// At start: when the scheduled check is due, asks whether to check and, on yes, checks; either way
+// "Update Date" becomes now. Range "Never" asks nothing.
+void CheckForUpdatesIfDue();

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "app/desktop_entry.h"
+
 #include "cli/batch_driver.h"
 #include "cli/option_table.h"
 #include "cli/profile_file.h"
@@ -12,6 +14,7 @@
 #include "core/startup.h"
 #include "core/ui_texts.h"
 #include "platform/console.h"
+#include "platform/desktop_loader.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -45,9 +48,27 @@ std::string ProgramName(const char* argv0) {
   return name.empty() ? std::string(kProgramFileName) : name;
 }
 
-// The desktop modes live in the desktop module, which is not part of this build yet.
-[[noreturn]] void DesktopModeNotBuilt(const char* mode) {
-  fprintf(stderr, "%s: the %s mode is not built yet\n", kProgramFileName, mode);
+// The desktop modes live in the desktop module; without it (or without a display, which the module
+// reports) the mode ends after one line on standard error.
+[[noreturn]] void RunUninstallMode() {
+  std::string failure;
+  auto prompt = reinterpret_cast<UninstallPromptFunction>(FindDesktopFunction(kUninstallPromptName, &failure));
+  if (prompt == nullptr) {
+    fprintf(stderr, "%s: cannot load the desktop face: %s\n", kProgramFileName, failure.c_str());
+  } else {
+    prompt();
+  }
+  EndProcess();
+}
+
+[[noreturn]] void RunScreenshotMode(const std::string& folder) {
+  std::string failure;
+  auto shots = reinterpret_cast<ScreenshotsFunction>(FindDesktopFunction(kScreenshotsName, &failure));
+  if (shots == nullptr) {
+    fprintf(stderr, "%s: cannot load the desktop face: %s\n", kProgramFileName, failure.c_str());
+  } else {
+    shots(folder.c_str());
+  }
   EndProcess();
 }
 
@@ -181,10 +202,10 @@ int RunCommandLine(int argc, char** argv) {
 
   // Modes count only as the first parameter.
   const std::string mode = GetOptionName(params, 0);
-  if (mode == "-U") DesktopModeNotBuilt("uninstall (-U)");
+  if (mode == "-U") RunUninstallMode();
   if (mode == "-T") {
     gJob.modeWord = "T";
-    DesktopModeNotBuilt("screenshot (-T)");
+    RunScreenshotMode(GetParameterValue(params, 1));
   }
   if (mode == "-V" || mode == "--VERSION") {
     OpenTitledConsole();

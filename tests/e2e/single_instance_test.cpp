@@ -132,7 +132,8 @@ class SingleInstanceTest : public ::testing::Test {
   std::string root_, runtime_, home_;
 };
 
-const char kDesktopLine[] = "desktop face is not built yet";
+// These runs have no display: the desktop start gets past the lock and ends with this line.
+const char kDesktopLine[] = "cannot open the display";
 
 TEST_F(SingleInstanceTest, SecondProcessEndsSilentlyWhileTheLockIsHeld) {
   LockHolder holder(runtime_);

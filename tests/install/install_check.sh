@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed program from there.
 # Arguments: the cmake program, the build folder, the source folder, then which optional parts
-# this build has: "module", "icons", "manual-page", "html" (each present or not).
+# this build has: "module", "icons", "manual-page", "html", "themes" (each present or not).
 set -euo pipefail
 cmake=$1 build=$2 source=$3
 shift 3
@@ -29,6 +29,11 @@ if [[ $parts == *" module "* ]]; then
 fi
 if [[ $parts == *" html "* ]]; then
   [ -f "$prefix/lib/glintrove/glintrove.html" ] || fail "no HTML manual"
+fi
+if [[ $parts == *" themes "* ]]; then
+  for theme in "$build"/gfx/*.zip; do
+    cmp -s "$theme" "$prefix/lib/glintrove/gfx/$(basename "$theme")" || fail "theme $(basename "$theme") not installed"
+  done
 fi
 if [[ $parts == *" manual-page "* ]]; then
   gzip -t "$prefix/share/man/man1/glintrove.1.gz" || fail "no manual page"
@@ -59,3 +64,10 @@ cp -r "$source/samples" "$work/icons"
 count=$(find "$work/out" -name '*.png' -size +0 | wc -l)
 [ "$count" -ge "$(ls "$work/icons" | wc -l)" ] || { cat "$work/run.log"; fail "only $count files converted"; }
 echo "installed program converted $count files"
+
+if [[ $parts == *" module "* ]]; then
+  # Without a display the module, once loaded from beside the real executable, reports the
+  # missing display; a module it cannot find gives a line of its own.
+  line=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glintrove" -U 2>&1)
+  [[ $line == *"cannot open the display"* ]] || fail "the installed desktop start: $line"
+fi

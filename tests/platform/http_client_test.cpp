@@ -105,6 +105,18 @@ TEST(HttpGetTest, SendsExactlyOneRequestAndReturnsTheBody) {
             "\r\n");
 }
 
+// A name is looked up, and the Host header names it as the address wrote it.
+TEST(HttpGetTest, ReachesANamedHost) {
+  LoopbackHttpServer server(testutil::WholeReply("270"));
+  HttpAddress address;
+  ASSERT_TRUE(ParseHttpAddress("http://localhost:" + std::to_string(server.port()) + "/f", &address));
+  std::string body;
+  ASSERT_TRUE(HttpGet(address, "agent", &body));
+  EXPECT_EQ(body, "270");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].rfind("GET /f HTTP/1.0\r\nHost: localhost:" + std::to_string(server.port()) + "\r\n", 0), 0u);
+}
+
 TEST(HttpGetTest, JoinsAReplyThatArrivesInPieces) {
   ServerScript script;
   script.pieces = {{0, "HTTP/1.0 200 OK\r\n"}, {50, "Content-Type: text/plain\r\n\r\n"}, {50, "27"},

@@ -1,0 +1,51 @@
+// The pictures stored in the program, embedded from src/resources/pictures at build time.
+#include "app/themes.h"
+#include "core/icon_maps.h"
+#include "platform/gui/image_slots.h"
+#include "platform/picture_decoder.h"
+#include "platform/text.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+struct EmbeddedPicture {
+  const char* name;
+  const unsigned char* data;
+  size_t size;
+};
+
+#include "resources/builtin_picture_data.inc"
+
+constexpr int kBannerSlot = 0;
+
+// A slot whose picture is missing or damaged stays empty: every user of a slot copes with that.
+void LoadEmbedded(int slot, std::string_view name) {
+  for (const EmbeddedPicture& p : kEmbeddedPictures) {
+    if (name != p.name) continue;
+    DecodedPicture picture;
+    if (DecodePicture(std::string_view(reinterpret_cast<const char*>(p.data), p.size), &picture)) {
+      SetImageSlot(slot, SlotImage{picture.width, picture.height, std::move(picture.argb)});
+    } else {
+      ClearImageSlot(slot);
+    }
+    return;
+  }
+  ClearImageSlot(slot);
+}
+
+}  // namespace
+
+int LoadBuiltinImages() {
+  if (ButtonImageMap.empty()) FillIconMaps();
+  LoadEmbedded(kBannerSlot, "banner.bmp");
+  for (const IconMapEntry& e : ButtonImageMap) LoadEmbedded(e.slot, "button_" + ToLowerAscii(e.name) + ".png");
+  // The toolbars start with the same 16-pixel pictures as the menus; a theme brings larger ones.
+  for (const IconMapEntry& e : MenuIconMap) {
+    const std::string file = ToLowerAscii(e.name) + "_16.png";
+    LoadEmbedded(e.slot, file);
+    LoadEmbedded(e.slot + kToolbarSlotOffset, file);
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// Themes: ZIP archives in the program folder's gfx/ whose pictures replace the built-in ones in
+// the image slots, described by their theme.cfg.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ThemeEntry {
+  std::string key;          // archive file name without ".zip"
+  std::string displayName;  // [Theme] Name of its theme.cfg
+};
+
+// The known themes in the order the last scan entered them (folder order, by name in bytes).
+extern std::vector<ThemeEntry> ThemeMap;
+
+// Themes beyond this many are not listed; the Preferences address them by a small index.
+inline constexpr int kMaxThemes = 127;
+// Limits on what a theme archive may make us hold: anything larger counts as absent.
+inline constexpr size_t kMaxThemeConfigBytes = 64 * 1024;
+inline constexpr size_t kMaxThemePictureBytes = 4 * 1024 * 1024;
+
+// The built-in pictures into slots 0 and 2..52 (the toolbar slots take the 16-pixel menu icons).
+int LoadBuiltinImages();
+// Adds every gfx/*.zip archive to ThemeMap.
+int ScanThemes();
+// The display name of the theme; the key itself when its archive is missing, empty or unreadable.
+std::string ReadThemeDisplayName(const std::string& key);
+// The value of key in section of an INI-style text with CR LF line ends (names in any case);
+// empty when absent.
+std::string ReadIniTextValue(const std::string& text, const std::string& section, const std::string& key);
+// Without leading and trailing blanks, then TABs, then CRs, then LFs.
+std::string TrimControlChars(const std::string& text);
+// Loads the chosen families of pictures of the "UI Theme" theme into their slots.
+int LoadTheme(bool buttons, bool menuIcons, bool toolbarIcons);
+// The key at position index of the theme keys sorted without regard to ASCII case; empty when
+// no theme is known or the position is outside the list.
+std::string GetSortedThemeKey(int8_t index);
+// Every theme key in that sorted order.
+std::vector<std::string> SortedThemeKeys();
+// Path of the archive of a theme key.
+std::string ThemeArchivePath(const std::string& key);

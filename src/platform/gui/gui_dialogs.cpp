@@ -1,0 +1,281 @@
+// Modal dialogs, each behind one function: Qt's own file, folder, colour and font dialogs and the
+// message box; in tests the queued answers stand in for the user.
+
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/fonts.h"
+#include "platform/gui/gui_state.h"
+
+namespace {
+
+bool gQueued = false;
+std::deque<DialogAnswer> gAnswers;
+std::vector<DialogRequest> gRequests;
+MissingAnswerHandler gMissing;
+
+// Under queued answers: records the request and takes the next answer. A missing or mismatched
+// answer is reported and read as a cancel, so a test fails at once instead of waiting for a user.
+bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
+  if (!gQueued) return false;
+  gRequests.push_back(request);
+  if (!gAnswers.empty() && gAnswers.front().kind == request.kind) {
+    answer = std::move(gAnswers.front());
+    gAnswers.pop_front();
+    return true;
+  }
+  if (gMissing) {
+    gMissing(request);
+  } else {
+    std::fprintf(stderr, "glintrove: a dialog (kind %d, \"%s\") was asked with no queued answer\n",
+                 request.kind, request.title.c_str());
+    std::abort();
+  }
+  answer = DialogAnswer{};
+  answer.kind = request.kind;
+  answer.cancel = true;
+  answer.button = (request.flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  return true;
+}
+
+// Dialogs are top-level windows over their owner, not its children: a disabled owner would
+// disable a child dialog too.
+void OverOwner(QWidget* dialog, int owner) {
+  QWidget* top = WindowWidget(owner);
+  dialog->winId();
+  if (top != nullptr && top->windowHandle() != nullptr && dialog->windowHandle() != nullptr) {
+    dialog->windowHandle()->setTransientParent(top->windowHandle());
+  }
+  dialog->setWindowModality(Qt::ApplicationModal);
+}
+
+// "*.ico" matches ICON.ICO too, as the file systems the filters were written for do.
+QString CaseFreePattern(const QString& pattern) {
+  if (pattern == "*.*") return "*";
+  QString out;
+  for (const QChar c : pattern) {
+    if (c.isLetter() && c.toLower() != c.toUpper()) {
+      out += '[';
+      out += c.toLower();
+      out += c.toUpper();
+      out += ']';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// "description|patterns|description|patterns" into Qt's "description (p1 p2)" entries.
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = ToQt(filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      patterns << CaseFreePattern(pattern.trimmed());
+    }
+    if (patterns.isEmpty()) patterns << "*";
+    filters << parts[i] + " (" + patterns.join(' ') + ")";
+  }
+  if (filters.isEmpty()) filters << "(*)";
+  return filters;
+}
+
+std::string FileBytes(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString FilePath(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+void PrepareFileDialog(QFileDialog& dialog, int owner, const std::string& startPath,
+                       const std::string& filter, int filterIndex) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  const QStringList filters = NameFilters(filter);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filterIndex < 0 ? 0 : filterIndex, filters.first()));
+  if (!startPath.empty()) {
+    const size_t slash = startPath.rfind('/');
+    if (slash == std::string::npos) {
+      dialog.selectFile(FilePath(startPath));
+    } else {
+      dialog.setDirectory(FilePath(startPath.substr(0, slash + 1)));
+      if (slash + 1 < startPath.size()) dialog.selectFile(FilePath(startPath.substr(slash + 1)));
+    }
+  }
+  OverOwner(&dialog, owner);
+}
+
+}  // namespace
+
+void UseQueuedDialogAnswers(bool use) { gQueued = use; }
+bool UsingQueuedDialogAnswers() { return gQueued; }
+void QueueDialogAnswer(DialogAnswer answer) { gAnswers.push_back(std::move(answer)); }
+int QueuedDialogAnswers() { return static_cast<int>(gAnswers.size()); }
+
+std::vector<DialogRequest> TakeDialogRequests() {
+  std::vector<DialogRequest> taken;
+  taken.swap(gRequests);
+  return taken;
+}
+
+void SetMissingAnswerHandler(MissingAnswerHandler handler) { gMissing = std::move(handler); }
+
+std::vector<std::string> OpenFileDialog(int owner, const std::string& title,
+                                        const std::string& startPath, const std::string& filter,
+                                        int filterIndex, bool multiple) {
+  DialogRequest request;
+  request.kind = kDialogOpenFile;
+  request.owner = owner;
+  request.title = title;
+  request.path = startPath;
+  request.filter = filter;
+  request.filterIndex = filterIndex;
+  request.multiple = multiple;
+  DialogAnswer answer;
+  if (QueuedAnswer(request, answer)) {
+    return answer.cancel ? std::vector<std::string>() : answer.paths;
+  }
+  if (!WindowSystemStarted()) return {};
+  QFileDialog dialog(nullptr, ToQt(title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  PrepareFileDialog(dialog, owner, startPath, filter, filterIndex);
+  std::vector<std::string> chosen;
+  if (dialog.exec() == QDialog::Accepted) {
+    for (const QString& file : dialog.selectedFiles()) chosen.push_back(FileBytes(file));
+  }
+  return chosen;
+}
+
+std::string SaveFileDialog(int owner, const std::string& title, const std::string& startPath,
+                           const std::string& filter, int filterIndex) {
+  DialogRequest request;
+  request.kind = kDialogSaveFile;
+  request.owner = owner;
+  request.title = title;
+  request.path = startPath;
+  request.filter = filter;
+  request.filterIndex = filterIndex;
+  DialogAnswer answer;
+  if (QueuedAnswer(request, answer)) {
+    return answer.cancel || answer.paths.empty() ? std::string() : answer.paths.front();
+  }
+  if (!WindowSystemStarted()) return {};
+  QFileDialog dialog(nullptr, ToQt(title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the program asks itself
+  PrepareFileDialog(dialog, owner, startPath, filter, filterIndex);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return FileBytes(dialog.selectedFiles().first());
+}
+
+std::string FolderDialog(int owner, const std::string& title, const std::string& startFolder) {
+  DialogRequest request;
+  request.kind = kDialogFolder;
+  request.owner = owner;
+  request.title = title;
+  request.path = startFolder;
+  DialogAnswer answer;
+  std::string folder;
+  if (QueuedAnswer(request, answer)) {
+    if (!answer.cancel && !answer.paths.empty()) folder = answer.paths.front();
+  } else if (WindowSystemStarted()) {
+    QFileDialog dialog(nullptr, ToQt(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (!startFolder.empty()) dialog.setDirectory(FilePath(startFolder));
+    OverOwner(&dialog, owner);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      folder = FileBytes(dialog.selectedFiles().first());
+    }
+  }
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int ColorDialog(int owner, int color) {
+  DialogRequest request;
+  request.kind = kDialogColor;
+  request.owner = owner;
+  request.color = color;
+  DialogAnswer answer;
+  if (QueuedAnswer(request, answer)) return answer.cancel ? -1 : (answer.color & 0xFFFFFF);
+  if (!WindowSystemStarted()) return -1;
+  QColorDialog dialog(ColorFromBgr(color < 0 ? 0 : color));
+  dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+  OverOwner(&dialog, owner);
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return BgrFromColor(dialog.selectedColor());
+}
+
+bool FontDialog(int owner, FontChoice& font) {
+  DialogRequest request;
+  request.kind = kDialogFont;
+  request.owner = owner;
+  request.font = font;
+  DialogAnswer answer;
+  if (QueuedAnswer(request, answer)) {
+    if (answer.cancel) return false;
+    font = answer.font;
+    return true;
+  }
+  if (!WindowSystemStarted()) return false;
+  QFont preset(ToQt(font.family));
+  if (font.points > 0) preset.setPointSize(font.points);
+  preset.setBold((font.flags & kFontBold) != 0);
+  preset.setItalic((font.flags & kFontItalic) != 0);
+  QFontDialog dialog(preset);
+  dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+  OverOwner(&dialog, owner);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
+  font.family = FromQt(chosen.family());
+  font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
+  font.flags = (chosen.weight() == QFont::Bold ? kFontBold : 0) | (chosen.italic() ? kFontItalic : 0);
+  return true;
+}
+
+int MessageBox(int owner, const std::string& title, const std::string& text, int flags) {
+  DialogRequest request;
+  request.kind = kDialogMessage;
+  request.owner = owner;
+  request.title = title;
+  request.text = text;
+  request.flags = flags;
+  DialogAnswer answer;
+  if (QueuedAnswer(request, answer)) {
+    if (answer.cancel) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+    return answer.button;
+  }
+  if (!WindowSystemStarted()) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  if (flags & kBoxIconInfo) icon = QMessageBox::Information;
+  if (flags & kBoxIconWarning) icon = QMessageBox::Warning;
+  if (flags & kBoxIconError) icon = QMessageBox::Critical;
+  if (flags & kBoxIconQuestion) icon = QMessageBox::Question;
+  const QMessageBox::StandardButtons buttons =
+      (flags & kBoxYesNo) ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok;
+  QMessageBox box(icon, ToQt(title), ToQt(text), buttons);
+  box.setTextFormat(Qt::PlainText);
+  OverOwner(&box, owner);
+  const int result = box.exec();
+  if (result == QMessageBox::Yes) return kAnswerYes;
+  if (result == QMessageBox::No) return kAnswerNo;
+  if (result == QMessageBox::Ok) return kAnswerOk;
+  return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+}

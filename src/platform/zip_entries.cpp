@@ -1,0 +1,83 @@
+#include "platform/zip_entries.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct ArchiveCloser {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+std::string EntryName(archive_entry* entry) {
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  if (utf8) return utf8;
+  const char* raw = archive_entry_pathname(entry);
+  return raw ? raw : "";
+}
+
+// Reads at most cap bytes, then probes for one more to tell a whole entry from a longer one.
+// Returns false when the entry is longer than cap or its data cannot be read.
+bool ReadCapped(archive* a, size_t cap, std::string* data) {
+  char buffer[16384];
+  while (data->size() < cap) {
+    const size_t want = std::min(sizeof(buffer), cap - data->size());
+    const la_ssize_t got = archive_read_data(a, buffer, want);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    data->append(buffer, static_cast<size_t>(got));
+  }
+  char probe;
+  return archive_read_data(a, &probe, 1) == 0;
+}
+
+}  // namespace
+
+bool IsPlainEntryName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+bool ReadZipEntries(const std::string& path, const ZipEntryFilter& filter, const ZipEntrySink& sink) {
+  // O_NONBLOCK so that a FIFO put where an archive belongs cannot stall the start; it is
+  // refused by the regular-file check right after.
+  FdCloser file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) return false;
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return false;
+  const int flags = fcntl(file.fd, F_GETFL);
+  if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+
+  std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
+  if (!a) return false;
+  archive_read_support_format_zip(a.get());
+  if (archive_read_open_fd(a.get(), file.fd, 65536) != ARCHIVE_OK) return false;
+
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(a.get(), &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_WARN) break;  // the rest of a damaged archive cannot be walked
+    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    const std::string name = EntryName(entry);
+    if (!IsPlainEntryName(name)) continue;
+    const size_t cap = filter(name);
+    if (cap == 0) continue;
+    std::string data;
+    const bool complete = ReadCapped(a.get(), cap, &data);
+    if (!data.empty()) sink(name, std::move(data), complete);
+  }
+  return true;
+}

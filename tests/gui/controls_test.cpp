@@ -1,0 +1,307 @@
+// Controls by number: what the program writes raises no event, what the user does raises exactly
+// one, and texts come back as the bytes they were given.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/image_slots.h"
+#include "platform/gui/window_layer.h"
+
+namespace {
+
+constexpr int kWin = 60;
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(OpenWindow(kWin, 10, 10, 600, 400, "Controls", 0));
+    ClearWindowEvents();
+  }
+  void TearDown() override {
+    CloseWindow(kWin);
+    ClearWindowEvents();
+  }
+  std::vector<WindowEvent> Drain() {
+    LetWindowSystemRun(5);
+    std::vector<WindowEvent> events;
+    for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
+    return events;
+  }
+  // The one event the user's action raised.
+  void ExpectOne(int control, int type) {
+    const std::vector<WindowEvent> events = Drain();
+    ASSERT_EQ(events.size(), 1u) << "control " << control;
+    EXPECT_EQ(events[0].kind, kEventControl);
+    EXPECT_EQ(events[0].window, kWin);
+    EXPECT_EQ(events[0].source, control);
+    EXPECT_EQ(events[0].type, type);
+  }
+  static constexpr ControlParent kIn{kWin, -1};
+};
+
+// An invalid UTF-8 byte (Latin-1 e acute), as a Linux file name may hold.
+const std::string kOddName = "/tmp/caf\xE9.ico";
+
+TEST_F(ControlsTest, SettersRaiseNoEvents) {
+  ASSERT_TRUE(CreateCheckBox(1, kIn, 0, 0, 100, 20, "Tick"));
+  ASSERT_TRUE(CreateComboBox(2, kIn, 0, 30, 100, 21));
+  ASSERT_TRUE(CreateReportList(3, kIn, 0, 60, 200, 100, "Filename", 150, kListMultiSelect));
+  ASSERT_TRUE(CreateTreeList(4, kIn, 210, 60, 100, 100));
+  ASSERT_TRUE(CreateSlider(5, kIn, 0, 170, 100, 20, 0, 200));
+  ASSERT_TRUE(CreateSpinField(6, kIn, 110, 170, 70, 20, 1, 50));
+  ASSERT_TRUE(CreateDatePicker(7, kIn, 0, 200, 200, 21, "%yyyy/%mm/%dd %hh:%ii"));
+  ASSERT_TRUE(CreateTextField(8, kIn, 0, 230, 200, 20, ""));
+  ASSERT_TRUE(CreateProgressBar(9, kIn, 0, 260, 200, 20, 0, 10));
+  for (int i = 0; i < 3; ++i) {
+    AddControlItem(2, -1, "item " + std::to_string(i));
+    AddControlItem(3, -1, "row " + std::to_string(i));
+    AddControlItem(4, -1, "page " + std::to_string(i));
+  }
+  const std::vector<std::function<void()>> writes = {
+      [] { SetControlState(1, 1); },          [] { SetControlState(2, 2); },
+      [] { SetControlText(2, "item 1"); },    [] { SetControlState(3, 1); },
+      [] { SetControlItemState(3, 2, 1); },   [] { RemoveControlItem(3, 0); },
+      [] { SetControlState(4, 2); },          [] { SetControlState(5, 150); },
+      [] { SetControlRange(5, 10, 20); },     [] { SetControlState(6, 30); },
+      [] { SetControlText(6, "1.00"); },      [] { SetControlState(7, 1000000000); },
+      [] { SetControlText(8, "typed?"); },    [] { SetControlState(9, 5); },
+      [] { ClearControlItems(2); },           [] { ClearControlItems(3); },
+  };
+  for (size_t i = 0; i < writes.size(); ++i) {
+    writes[i]();
+    EXPECT_TRUE(Drain().empty()) << "write " << i << " raised an event";
+  }
+}
+
+TEST_F(ControlsTest, ButtonsCheckBoxesAndLinksRaiseClicks) {
+  ASSERT_TRUE(CreateButton(10, kIn, 0, 0, 80, 25, "OK", kButtonDefault));
+  ASSERT_TRUE(CreateCheckBox(11, kIn, 0, 30, 200, 20, "Full & final"));
+  ASSERT_TRUE(CreateHyperlink(12, kIn, 0, 60, 200, 20, "https://example.invalid/", 0xFF0000));
+  ASSERT_TRUE(CreateImageButton(13, kIn, 0, 90, 100, 100, -1, "Convert"));
+  EXPECT_EQ(GetControlText(11), "Full & final");
+  EXPECT_EQ(GetControlText(13), "Convert");  // the accessible name of a picture-only button
+
+  for (int control : {10, 12, 13}) {
+    ASSERT_TRUE(ClickControl(control));
+    ExpectOne(control, kTypeClick);
+  }
+  ASSERT_TRUE(ClickControl(11));
+  ExpectOne(11, kTypeClick);
+  EXPECT_EQ(GetControlState(11), 1);
+
+  EnableControl(10, false);
+  EXPECT_FALSE(ClickControl(10));
+  ShowControl(12, false);
+  EXPECT_FALSE(ClickControl(12));
+  EnableWindow(kWin, false);
+  EXPECT_FALSE(ClickControl(11));
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
+  ASSERT_TRUE(CreateTextField(20, kIn, 0, 0, 200, 20, "mask"));
+  ASSERT_TRUE(CreateTextField(21, kIn, 0, 30, 200, 20, "", kTextDigitsOnly));
+  ASSERT_TRUE(CreateTextField(22, kIn, 0, 60, 200, 20, "000000", kTextReadOnly));
+  ASSERT_TRUE(TypeText(20, "_%n%"));
+  EXPECT_EQ(GetControlText(20), "mask_%n%");
+  EXPECT_FALSE(Drain().empty());
+  ASSERT_TRUE(TypeText(21, "1a2-3"));
+  EXPECT_EQ(GetControlText(21), "123");
+  Drain();
+  ASSERT_TRUE(ReplaceText(21, ""));
+  EXPECT_EQ(GetControlText(21), "");
+  ExpectOne(21, kTypeChange);
+  TypeText(22, "x");
+  EXPECT_EQ(GetControlText(22), "000000");
+}
+
+TEST_F(ControlsTest, ComboItemsKeepTheirBytesDataAndSelection) {
+  ASSERT_TRUE(CreateComboBox(30, kIn, 0, 0, 300, 21, kComboImages));
+  AddControlItem(30, -1, "/a/");
+  AddControlItem(30, -1, kOddName);
+  AddControlItem(30, 0, "/first/");  // at a position
+  SetControlItemData(30, 2, 17);
+  EXPECT_EQ(CountControlItems(30), 3);
+  EXPECT_EQ(GetControlItemText(30, 0), "/first/");
+  EXPECT_EQ(GetControlItemText(30, 2), kOddName);
+  EXPECT_EQ(GetControlItemData(30, 2), 17);
+
+  // A box that takes no typing shows the item whose text is set, or nothing.
+  SetControlText(30, kOddName);
+  EXPECT_EQ(GetControlState(30), 2);
+  EXPECT_EQ(GetControlText(30), kOddName);
+  SetControlText(30, "");
+  EXPECT_EQ(GetControlState(30), -1);
+  EXPECT_EQ(GetControlText(30), "");
+
+  ASSERT_TRUE(ChooseItem(30, 1));
+  ExpectOne(30, kTypeSelect);
+  EXPECT_EQ(GetControlText(30), "/a/");
+  EXPECT_FALSE(ChooseItem(30, 3));
+}
+
+TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {
+  ASSERT_TRUE(CreateReportList(40, kIn, 0, 0, 380, 200, "Filename", 290, kListMultiSelect | kListFullRowSelect));
+  EXPECT_EQ(GetListColumnWidth(40, 0), 290);
+  for (const std::string& row : {std::string("/x/one.ico"), kOddName, std::string("/x/three.ico")}) {
+    AddControlItem(40, -1, row);
+  }
+  EXPECT_EQ(GetControlItemText(40, 1), kOddName);
+  EXPECT_EQ(GetControlState(40), -1);
+
+  ASSERT_TRUE(ChooseItem(40, 1));
+  EXPECT_EQ(GetControlState(40), 1);
+  EXPECT_EQ(GetControlText(40), kOddName);
+  ASSERT_TRUE(ChooseMoreItems(40, 2));
+  EXPECT_EQ(GetControlItemState(40, 1), 1);
+  EXPECT_EQ(GetControlItemState(40, 2), 1);
+  EXPECT_EQ(GetControlItemState(40, 0), 0);
+  Drain();
+
+  ASSERT_TRUE(RightClickRow(40, 0));
+  std::vector<WindowEvent> events = Drain();
+  bool rightClick = false;
+  for (const WindowEvent& e : events) rightClick = rightClick || e.type == kTypeRightClick;
+  EXPECT_TRUE(rightClick);
+  EXPECT_EQ(GetControlItemState(40, 0), 1);  // a right click selects the row under it
+
+  // A double click counts anywhere in the list, the empty area below the rows too.
+  ASSERT_TRUE(DoubleClickControl(40, -1));
+  events = Drain();
+  bool doubleClick = false;
+  for (const WindowEvent& e : events) doubleClick = doubleClick || e.type == kTypeDoubleClick;
+  EXPECT_TRUE(doubleClick);
+
+  SetListColumnWidth(40, 0, 220);
+  EXPECT_EQ(GetListColumnWidth(40, 0), 220);
+  MoveControl(40, kKeep, kKeep, 500, kKeep);
+  EXPECT_EQ(GetListColumnWidth(40, 0), 220);  // widths hold when the list grows
+  int x, y, w, h;
+  GetControlRect(40, x, y, w, h);
+  EXPECT_EQ(w, 500);
+  EXPECT_EQ(h, 200);
+}
+
+TEST_F(ControlsTest, SliderAndSpinFieldFollowTheUser) {
+  ASSERT_TRUE(CreateSlider(50, kIn, 0, 0, 170, 20, 1, 100));
+  ASSERT_TRUE(CreateSpinField(51, kIn, 180, 0, 70, 20, 1, 100));
+  ASSERT_TRUE(MoveSlider(50, 75));
+  ExpectOne(50, kTypeChange);
+  EXPECT_EQ(GetControlState(50), 75);
+
+  SetControlState(51, 100);
+  ASSERT_TRUE(ClickSpinArrow(51, true));  // held at the top of the range
+  ExpectOne(51, kTypeUp);
+  EXPECT_EQ(GetControlState(51), 100);
+  ASSERT_TRUE(ClickSpinArrow(51, false));
+  ExpectOne(51, kTypeDown);
+  EXPECT_EQ(GetControlState(51), 99);
+  EXPECT_EQ(GetControlText(51), "99");
+
+  // Typing is the program's to judge: the field keeps what was typed, even beyond the range.
+  ASSERT_TRUE(ReplaceText(51, "150"));
+  EXPECT_EQ(GetControlText(51), "150");
+  EXPECT_FALSE(Drain().empty());
+  SetControlState(51, 150);
+  EXPECT_EQ(GetControlState(51), 100);
+  EXPECT_EQ(GetControlText(51), "100");
+}
+
+TEST_F(ControlsTest, ProgressBarClampsAndNeverGetsAnEmptyRange) {
+  ASSERT_TRUE(CreateProgressBar(55, kIn, 10, 10, 280, 20, 0, 1, kProgressSmooth));
+  SetControlState(55, 5);
+  EXPECT_EQ(GetControlState(55), 1);
+  SetControlRange(55, 0, 0);
+  int minimum, maximum;
+  GetControlRange(55, minimum, maximum);
+  EXPECT_EQ(minimum, 0);
+  EXPECT_EQ(maximum, 1);
+  SetControlRange(55, 0, 13);
+  SetControlState(55, -4);
+  EXPECT_EQ(GetControlState(55), 0);
+  SetControlState(55, 13);
+  EXPECT_EQ(GetControlState(55), 13);
+}
+
+TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {
+  ASSERT_TRUE(CreateDatePicker(56, kIn, 0, 0, 240, 21, "%yyyy/%mm/%dd %hh:%ii"));
+  // 2024-02-29 13:45 counted as local wall-clock seconds since 1970-01-01 00:00.
+  const int64_t when = 1709214300;
+  SetControlState(56, when);
+  EXPECT_EQ(GetControlState(56), when);
+  EXPECT_EQ(GetControlText(56), "2024/02/29 13:45");
+  ASSERT_TRUE(PickDate(56, when + 60));
+  ExpectOne(56, kTypeChange);
+  EXPECT_EQ(GetControlState(56), when + 60);
+}
+
+TEST_F(ControlsTest, TreeListSelectsItsPages) {
+  ASSERT_TRUE(CreateTreeList(57, kIn, 10, 10, 120, 295, kTreeLines | kTreeAlwaysShowSelection));
+  for (const char* page : {"General", "Interface", "Input"}) AddControlItem(57, -1, page);
+  SetControlState(57, 2);
+  EXPECT_EQ(GetControlState(57), 2);
+  EXPECT_EQ(GetControlText(57), "Input");
+  ASSERT_TRUE(ChooseItem(57, 0));
+  ExpectOne(57, kTypeSelect);
+  EXPECT_EQ(GetControlState(57), 0);
+}
+
+TEST_F(ControlsTest, ContainersNestScrollAndFreeTheirChildren) {
+  ASSERT_TRUE(CreateContainer(70, kIn, 140, 50, 450, 255));
+  ASSERT_TRUE(CreateScrollArea(71, {kWin, 70}, 0, 40, 450, 215, 420, 610, 10));
+  ASSERT_TRUE(CreateLabel(72, {kWin, 71}, 10, 13, 160, 20, "Text:"));
+  ASSERT_TRUE(CreateTextField(73, {kWin, 71}, 170, 10, 240, 20, ""));
+  ASSERT_TRUE(CreateFrame(74, kIn, 0, 40, 360, 150, "", kFrameFlat));
+  EXPECT_FALSE(CreateLabel(75, {kWin, 99}, 0, 0, 10, 10, "no such container"));
+  EXPECT_FALSE(CreateLabel(75, {kWin + 1, -1}, 0, 0, 10, 10, "no such window"));
+  EXPECT_EQ(ControlWindow(73), kWin);
+
+  ShowControl(70, false);
+  EXPECT_TRUE(IsControlVisible(73));  // its own flag
+  EXPECT_FALSE(TypeText(73, "x"));    // but nobody can reach it
+  ShowControl(70, true);
+  EXPECT_TRUE(TypeText(73, "x"));
+
+  FreeControl(70);
+  EXPECT_FALSE(IsControl(70));
+  EXPECT_FALSE(IsControl(73));
+  EXPECT_TRUE(IsControl(74));
+}
+
+TEST_F(ControlsTest, PicturesComeFromSlotsAndAnEmptySlotShowsNone) {
+  SlotImage red;
+  red.width = 16;
+  red.height = 16;
+  red.argb.assign(256, 0xFFFF0000u);
+  SetImageSlot(3, red);
+  ClearImageSlot(4);
+  ASSERT_TRUE(CreateImageButton(80, kIn, 0, 0, 100, 100, 3, "Convert"));
+  ASSERT_TRUE(CreateImageButton(81, kIn, 100, 0, 100, 100, 4, "Empty"));
+  ASSERT_TRUE(CreateImage(82, kIn, 0, 100, 360, 40, 4));
+  ASSERT_TRUE(CreateComboBox(83, kIn, 0, 150, 300, 21, kComboImages));
+  AddControlItem(83, -1, "with picture", 3);
+  AddControlItem(83, -1, "without", 4);
+  SetControlItemImage(83, 1, 3);
+  SetControlImage(80, 4);
+  SetControlPicture(81, red);
+  AddControlItemPicture(83, -1, "swatch", red);
+  EXPECT_EQ(CountControlItems(83), 3);
+}
+
+TEST_F(ControlsTest, ActiveControlFollowsTheFocus) {
+  ASSERT_TRUE(CreateComboBox(90, kIn, 0, 0, 300, 21));
+  ASSERT_TRUE(CreateReportList(91, kIn, 0, 30, 300, 100, "Filename", 200));
+  ActivateWindow(kWin);
+  SetActiveControl(91);
+  LetWindowSystemRun(5);
+  EXPECT_EQ(GetActiveControl(kWin), 91);
+  SetActiveControl(90);
+  LetWindowSystemRun(5);
+  EXPECT_EQ(GetActiveControl(kWin), 90);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Modal dialogs under queued answers: each call returns the next answer of its kind and records
+// what it asked; a call nobody answered is reported at once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/gui/window_layer.h"
+
+namespace {
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TakeDialogRequests(); }
+  void TearDown() override {
+    EXPECT_EQ(QueuedDialogAnswers(), 0) << "answers left over";
+    TakeDialogRequests();
+  }
+  static DialogAnswer Answer(int kind) {
+    DialogAnswer answer;
+    answer.kind = kind;
+    return answer;
+  }
+};
+
+TEST_F(DialogsTest, EachKindReturnsItsQueuedAnswer) {
+  DialogAnswer open = Answer(kDialogOpenFile);
+  open.paths = {"/tmp/a.ico", "/tmp/b.ico"};
+  QueueDialogAnswer(open);
+  DialogAnswer save = Answer(kDialogSaveFile);
+  save.paths = {"/tmp/list"};
+  QueueDialogAnswer(save);
+  DialogAnswer folder = Answer(kDialogFolder);
+  folder.paths = {"/tmp/out"};
+  QueueDialogAnswer(folder);
+  DialogAnswer color = Answer(kDialogColor);
+  color.color = 0x0080FF;
+  QueueDialogAnswer(color);
+  DialogAnswer font = Answer(kDialogFont);
+  font.font = {"Liberation Serif", 14, kFontBold | kFontItalic};
+  QueueDialogAnswer(font);
+  DialogAnswer box = Answer(kDialogMessage);
+  box.button = kAnswerYes;
+  QueueDialogAnswer(box);
+
+  EXPECT_EQ(OpenFileDialog(-1, "Select Input Files", "/tmp/", "Icons|*.ico|All Files (*.*)|*.*", 0, true),
+            (std::vector<std::string>{"/tmp/a.ico", "/tmp/b.ico"}));
+  EXPECT_EQ(SaveFileDialog(-1, "Export", "/tmp/list.txt", "Text Files|*.txt;*.lst", 0), "/tmp/list");
+  EXPECT_EQ(FolderDialog(-1, "Select Output Folder", "/tmp/"), "/tmp/out/");  // trailing '/' added
+  EXPECT_EQ(ColorDialog(-1, 0x000000), 0x0080FF);
+  FontChoice chosen{"Arial", 10, 0};
+  ASSERT_TRUE(FontDialog(-1, chosen));
+  EXPECT_EQ(chosen.family, "Liberation Serif");
+  EXPECT_EQ(chosen.points, 14);
+  EXPECT_EQ(chosen.flags, kFontBold | kFontItalic);
+  EXPECT_EQ(MessageBox(-1, "Warning", "Do you want to break the conversion?",
+                       kBoxYesNo | kBoxIconWarning),
+            kAnswerYes);
+
+  const std::vector<DialogRequest> asked = TakeDialogRequests();
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[0].title, "Select Input Files");
+  EXPECT_TRUE(asked[0].multiple);
+  EXPECT_EQ(asked[0].filter, "Icons|*.ico|All Files (*.*)|*.*");
+  EXPECT_EQ(asked[1].path, "/tmp/list.txt");
+  EXPECT_EQ(asked[4].font.family, "Arial");
+  EXPECT_EQ(asked[5].text, "Do you want to break the conversion?");
+  EXPECT_EQ(asked[5].flags, kBoxYesNo | kBoxIconWarning);
+}
+
+TEST_F(DialogsTest, CancelledAnswersReadAsCancel) {
+  for (int kind : {kDialogOpenFile, kDialogSaveFile, kDialogFolder, kDialogColor, kDialogFont, kDialogMessage}) {
+    DialogAnswer answer = Answer(kind);
+    answer.cancel = true;
+    QueueDialogAnswer(answer);
+  }
+  EXPECT_TRUE(OpenFileDialog(-1, "t", "", "All|*.*", 0, false).empty());
+  EXPECT_EQ(SaveFileDialog(-1, "t", "", "All|*.*", 0), "");
+  EXPECT_EQ(FolderDialog(-1, "t", ""), "");
+  EXPECT_EQ(ColorDialog(-1, 0xFFFFFF), -1);
+  FontChoice font{"Arial", 10, 0};
+  EXPECT_FALSE(FontDialog(-1, font));
+  EXPECT_EQ(font.family, "Arial");
+  EXPECT_EQ(MessageBox(-1, "Question", "Sure?", kBoxYesNo | kBoxIconQuestion), kAnswerNo);
+}
+
+TEST_F(DialogsTest, AnUnansweredOrMismatchedDialogIsReportedAndCancelled) {
+  std::vector<DialogRequest> missing;
+  SetMissingAnswerHandler([&missing](const DialogRequest& request) { missing.push_back(request); });
+  EXPECT_EQ(MessageBox(-1, "Warning", "Nobody answers", kBoxOk | kBoxIconWarning), kAnswerCancel);
+  DialogAnswer folder = Answer(kDialogFolder);
+  folder.paths = {"/tmp/"};
+  QueueDialogAnswer(folder);
+  EXPECT_EQ(ColorDialog(-1, 0), -1);  // the queued answer is for another kind of dialog
+  EXPECT_EQ(FolderDialog(-1, "Folder", "/"), "/tmp/");
+  SetMissingAnswerHandler([](const DialogRequest& request) {
+    ADD_FAILURE() << "a dialog was asked with no queued answer: " << request.title;
+  });
+  ASSERT_EQ(missing.size(), 2u);
+  EXPECT_EQ(missing[0].text, "Nobody answers");
+  EXPECT_EQ(missing[1].kind, kDialogColor);
+}
+
+}  // namespace
