@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop_face.h"
 #include "app/desktop_start.h"
 #include "app/uninstall_prompt.h"
 
@@ -10,8 +11,9 @@ extern "C" void GlintroveDesktopStart(int argc, char** argv) {
   (void)argc;
   (void)argv;
   if (!StartDesktopWindowSystem()) return;
-  // The main window and its loop are not built yet.
-  std::fputs("glintrove: the desktop face is not built yet\n", stderr);
+  // A window system that starts but cannot give us a window is no display either; the caller
+  // releases the lock and ends with code 0.
+  if (!RunDesktopFace()) std::fputs("glintrove: cannot open the display: no main window\n", stderr);
 }
 
 extern "C" void GlintroveScreenshots(const char* folder) {

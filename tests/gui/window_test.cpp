@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
@@ -105,19 +106,25 @@ TEST_F(WindowTest, UserResizeIsHeldToTheMinimumAndRaisesOneSizeEvent) {
   EXPECT_EQ(events[0].kind, kEventSize);
 }
 
-TEST_F(WindowTest, EscClosesUnlessTheWindowRegisteredIt) {
+TEST_F(WindowTest, EscClosesADialogUnlessItRegisteredEsc) {
   OpenMain();
-  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  ASSERT_TRUE(OpenWindow(kDialog, 0, 0, 300, 100, "Dialog", kWindowCentered, kMain));
+  ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
   std::vector<WindowEvent> events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventClose);
+  EXPECT_EQ(events[0].window, kDialog);
 
-  AddShortcut(kMain, kKeyEscape, 344);
-  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  AddShortcut(kDialog, kKeyEscape, 344);
+  ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
   events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventCommand);
   EXPECT_EQ(events[0].source, 344);
+
+  // A main window does not close on Esc.
+  ASSERT_TRUE(PressKey(kMain, kKeyEscape));
+  EXPECT_TRUE(Drain().empty());
 }
 
 TEST_F(WindowTest, ShortcutsReplaceEachOtherAndNeedAnEnabledWindow) {
@@ -239,6 +246,30 @@ TEST_F(WindowTest, StateAndScreen) {
   EXPECT_GT(w, 0);
   EXPECT_GT(h, 0);
   EXPECT_GT(TextWidth(kMain, "abc123:\\-"), 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPixelsTest, GrabGivesTheWindowsPixels) {
+  ASSERT_TRUE(OpenWindow(kMain, 0, 0, 200, 120, "Grab", 0));
+  ASSERT_TRUE(CreateContainer(1, {kMain, -1}, 0, 0, 200, 120));
+  SetControlColors(1, -1, 0x0000FF);  // red, in the program's 0x00BBGGRR
+  LetWindowSystemRun(10);
+  SlotImage shot;
+  ASSERT_TRUE(GrabWindowImage(kMain, true, shot));
+  CloseWindow(kMain);
+  ASSERT_GE(shot.width, 200);
+  ASSERT_GE(shot.height, 120);
+  const uint32_t middle = shot.argb[static_cast<size_t>(shot.height / 2) * shot.width + shot.width / 2];
+  EXPECT_EQ(middle & 0xFFFFFFu, 0xFF0000u);  // 0xRRGGBB: red
+  EXPECT_FALSE(GrabWindowImage(kMain, true, shot));
+}
+
+TEST(ClipboardTest, TextGoesThroughWhole) {
+  SetClipboardText("/a/one.ico\r\n/a/caf\xC3\xA9.ico");
+  EXPECT_EQ(GetClipboardText(), "/a/one.ico\r\n/a/caf\xC3\xA9.ico");
 }
 
 }  // namespace

@@ -502,7 +502,9 @@ bool CreateTreeList(int control, ControlParent in, int x, int y, int w, int h, i
   if (tree == nullptr) return false;
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
-  tree->setRootIsDecorated((flags & kTreeLines) != 0);
+  // Pages without sub-items: no room kept for branch lines at the left.
+  tree->setRootIsDecorated(false);
+  tree->setIndentation(0);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   QObject::connect(tree, &QTreeWidget::itemSelectionChanged,
                    [control] { PushControlEvent(control, kTypeSelect); });

@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "platform/fonts.h"
@@ -35,9 +36,9 @@ bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
   if (gMissing) {
     gMissing(request);
   } else {
-    std::fprintf(stderr, "glintrove: a dialog (kind %d, \"%s\") was asked with no queued answer\n",
-                 request.kind, request.title.c_str());
-    std::abort();
+    // Nobody can answer on this platform: say so once per dialog and go on as cancelled.
+    std::fprintf(stderr, "glintrove: no one can answer the dialog \"%s\" here; taken as cancelled\n",
+                 request.title.c_str());
   }
   answer = DialogAnswer{};
   answer.kind = request.kind;
@@ -55,6 +56,19 @@ void OverOwner(QWidget* dialog, int owner) {
     dialog->windowHandle()->setTransientParent(top->windowHandle());
   }
   dialog->setWindowModality(Qt::ApplicationModal);
+  // Centred on the owner (or the screen) by us: without a parent widget Qt leaves it at the
+  // origin when no window manager places it.
+  dialog->adjustSize();
+  QRect area;
+  if (top != nullptr && top->isVisible()) {
+    area = top->frameGeometry();
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    area = screen->availableGeometry();
+  }
+  if (area.isValid()) {
+    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
+                 area.y() + (area.height() - dialog->height()) / 2);
+  }
 }
 
 // "*.ico" matches ICON.ICO too, as the file systems the filters were written for do.

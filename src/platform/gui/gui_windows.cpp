@@ -25,6 +25,9 @@
 
 namespace {
 
+// Marks the keypad Enter twin of a Return shortcut in a window's shortcut table.
+constexpr int kKeypadEnterFlag = 0x1000000;
+
 std::map<int, WindowRecord>& Windows() {
   static std::map<int, WindowRecord> windows;
   return windows;
@@ -122,7 +125,10 @@ void LayerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LayerWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  // Esc asks a dialog-style window to close; a main window (one with a maximise button) keeps it.
+  WindowRecord* record = FindWindow(number_);
+  const bool dialogStyle = record != nullptr && !(record->flags & kWindowMaximize);
+  if (dialogStyle && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
     PushWindowEvent({kEventClose, number_, -1, kTypeNone, {}});
     return;
@@ -439,15 +445,27 @@ void AddShortcut(int window, int key, int id) {
     PushWindowEvent({kEventCommand, window, id, kTypeNone, {}});
   });
   record->shortcuts[key] = shortcut;
+  if ((key & 0xFFFF) == kKeyReturn) {
+    // The keypad's Enter is the same key to a user.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Enter | (sequence[0].keyboardModifiers())), record->top);
+    enter->setContext(Qt::WindowShortcut);
+    enter->setAutoRepeat(false);
+    QObject::connect(enter, &QShortcut::activated, [window, id] {
+      PushWindowEvent({kEventCommand, window, id, kTypeNone, {}});
+    });
+    record->shortcuts[key | kKeypadEnterFlag] = enter;
+  }
 }
 
 void RemoveShortcut(int window, int key) {
   WindowRecord* record = FindWindow(window);
   if (record == nullptr) return;
-  auto found = record->shortcuts.find(key);
-  if (found == record->shortcuts.end()) return;
-  delete found->second.data();
-  record->shortcuts.erase(found);
+  for (int stored : {key, key | kKeypadEnterFlag}) {
+    auto found = record->shortcuts.find(stored);
+    if (found == record->shortcuts.end()) continue;
+    delete found->second.data();
+    record->shortcuts.erase(found);
+  }
 }
 
 void AddWindowTimer(int window, int timer, int ms) {

@@ -34,7 +34,8 @@ std::string WindowSystemName();
 
 enum EventKind : int {
   kEventNone = 0,     // WaitWindowEvent timed out
-  kEventClose = 1,    // close box, or Esc in a window without an Esc shortcut
+  kEventClose = 1,    // close box, or Esc in a window without an Esc shortcut and without a
+                      // maximise button (a main window keeps Esc for its controls)
   kEventCommand = 2,  // menu item, toolbar button or shortcut; source = command id
   kEventControl = 3,  // a control; source = control number, type = what happened
   kEventDrop = 4,     // files dropped on the window; text = the paths joined by LF
@@ -148,7 +149,7 @@ enum ControlFlags : int {
   kContainerBorder = 512,     // container, scroll area: thin single-line border
   kFrameFlat = 1024,          // frame: flat line, no caption
   kProgressSmooth = 2048,     // progress bar: continuous
-  kTreeLines = 4096,          // tree list: lines between items
+  kTreeLines = 4096,          // tree list: lines between items (as far as the style draws them)
   kTreeAlwaysShowSelection = 8192,
 };
 
@@ -186,9 +187,10 @@ bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h
                        int maximum, int flags = 0);
 bool CreateSlider(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                   int maximum, int flags = 0);
-// Number field with up and down arrows. The program owns its text: the arrows raise kTypeUp /
-// kTypeDown events and typing raises kTypeChange; nothing is clamped or refused by the field.
-// State is the field's whole-number value, kept within the range by SetControlState.
+// Number field with up and down arrows. The program owns its text: typing is never refused or
+// clamped by the field and raises kTypeChange; an arrow steps the whole-number value by 1 within
+// the range, writes it as the text and raises kTypeUp / kTypeDown. State is that value, kept
+// within the range by SetControlState (which also writes it as the text).
 bool CreateSpinField(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                      int maximum, int flags = 0);
 // Date and time picker; pattern in the "%yyyy/%mm/%dd %hh:%ii" tokens. State = DateValue
@@ -325,7 +327,8 @@ inline constexpr int kKeyTab = 0x103;
 inline constexpr int kKeyF1 = 0x110;  // kKeyF1 + n - 1 is Fn, up to F12
 inline constexpr int kKeyF5 = kKeyF1 + 4;
 
-// Sends a command event with `id` while the window is active.
+// Sends a command event with `id` while the window is active. kKeyReturn covers the keypad's
+// Enter key too.
 void AddShortcut(int window, int key, int id);
 void RemoveShortcut(int window, int key);
 
@@ -431,7 +434,8 @@ int QueuedDialogAnswers();
 // Takes the record of every dialog asked since the last call.
 std::vector<DialogRequest> TakeDialogRequests();
 using MissingAnswerHandler = std::function<void(const DialogRequest&)>;
-// Default: a line on standard error and abort(), so a test never hangs on a dialog.
+// Test suites set one that fails the running test. Without one: a line on standard error, and the
+// dialog counts as cancelled (a run on the offscreen platform never waits for nobody).
 void SetMissingAnswerHandler(MissingAnswerHandler handler);
 
 // ---------------------------------------------------------------------------------------------

@@ -405,21 +405,27 @@ void Halo(const Painter& p, const Shape& mark) {
 }
 
 void CornerSign(const Painter& p, Sign sign, double cx, double cy, uint32_t light, uint32_t base, uint32_t dark) {
-  if (p.size <= 16) {
-    // Drawn on whole pixels with 45-degree arrow heads, centred on the point (12, 12).
+  if (p.size <= 24) {
+    // Drawn on whole pixels with 45-degree arrow heads: centre c, bar thickness t, arm length l.
+    const bool small = p.size <= 16;
+    const double c = small ? 12 : 17.5, t = small ? 2 : 3, l = small ? 3 : 4.5;
+    const double u = 1 / p.s;  // one pixel in grid units
+    auto box = [&](double x, double y, double w, double h) { return RoundRect(x * u, y * u, w * u, h * u, 0); };
+    auto tri = [&](Pt a, Pt b, Pt d) { return Poly{{a.x * u, a.y * u}, {b.x * u, b.y * u}, {d.x * u, d.y * u}}; };
+    const double h = l + 0.5;  // half the head's width, and its length
     Shape mark;
     switch (sign) {
       case Sign::Plus:
-        mark.Add(RoundRect(9, 11, 6, 2, 0)).Add(RoundRect(11, 9, 2, 6, 0));
+        mark.Add(box(c - l, c - t / 2, 2 * l, t)).Add(box(c - t / 2, c - l, t, 2 * l));
         break;
       case Sign::Right:
-        mark.Add(RoundRect(8, 11, 4.5, 2, 0)).Add(Poly{{12, 8.5}, {15.5, 12}, {12, 15.5}});
+        mark.Add(box(c - l - 1, c - t / 2, l + 1.5, t)).Add(tri({c, c - h}, {c + h, c}, {c, c + h}));
         break;
       case Sign::Down:
-        mark.Add(RoundRect(11, 8, 2, 4.5, 0)).Add(Poly{{8.5, 12}, {15.5, 12}, {12, 15.5}});
+        mark.Add(box(c - t / 2, c - l - 1, t, l + 1.5)).Add(tri({c - h, c}, {c + h, c}, {c, c + h}));
         break;
       case Sign::Up:
-        mark.Add(RoundRect(11, 11.5, 2, 4, 0)).Add(Poly{{8.5, 12}, {12, 8.5}, {15.5, 12}});
+        mark.Add(box(c - t / 2, c - 0.5, t, l + 1)).Add(tri({c - h, c}, {c, c - h}, {c + h, c}));
         break;
     }
     Halo(p, mark);
@@ -454,8 +460,8 @@ void DrawOutFolder(const Painter& p, const Scheme& c) {
 void DrawFavFolder(const Painter& p, const Scheme& c) {
   Folder(p, c, 0.5, 1.5, 14, 12);
   const double l = p.Line();
-  const double r = p.size <= 16 ? 4.9 : 4.6, cy = p.size <= 16 ? 10.9 : 11;
-  if (p.size <= 16) {
+  const double r = 4.6, cy = 11;
+  if (p.size <= 24) {
     const Shape star = Shape().Add(Star(11.5, 11.2, 4.6, 2.2, 5));
     Halo(p, star);
     p.Fill(star, Rgb(c.goldDark));
