@@ -2,10 +2,12 @@
 
 #include "app/about_window.h"
 #include "app/custom_converter_window.h"
+#include "app/file_list_commands.h"
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
 #include "app/settings_file.h"
+#include "app/update_check.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
@@ -37,21 +39,21 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {kCmdNew, &NewFileList, false},
     {kCmdExit, &Quit, false},
-    {kCmdSelectInputFiles, nullptr, false},
-    {kCmdSelectOutputFolder, nullptr, false},
+    {kCmdSelectInputFiles, &OpenInputChooserWindow, false},
+    {kCmdSelectOutputFolder, &SelectOutputFolder, false},
     {kCmdOutputFormatOptions, nullptr, false},
     {kCmdImportInputFiles, nullptr, false},
     {kCmdExportInputFiles, nullptr, false},
-    {kCmdCopy, nullptr, true},
-    {kCmdDelete, nullptr, true},
-    {kCmdSelectAll, nullptr, true},
+    {kCmdCopy, &CopySelectedFiles, true},
+    {kCmdDelete, &DeleteSelectedFiles, true},
+    {kCmdSelectAll, &SelectAllFiles, true},
     {kCmdConvert, nullptr, false},
     {kCmdCustomConverter, &OpenCustomConverterWindow, false},
     {kCmdPreferences, nullptr, false},
     {kCmdManual, &OpenHelpFile, false},
     {kCmdSendFeedback, &SendFeedback, false},
     {kCmdVisitHomepage, &VisitHomepage, false},
-    {kCmdCheckForNewVersion, nullptr, false},
+    {kCmdCheckForNewVersion, &CheckForUpdates, false},
     {kCmdAbout, &OpenAboutWindow, false},
 };
 
@@ -77,7 +79,7 @@ constexpr EditShortcut kEditShortcuts[] = {
 
 void OnFileListEvent(int type) {
   if (type == kTypeDoubleClick) {
-    // The input chooser opens here once it is part of the build.
+    OpenInputChooserWindow();
   } else if (type == kTypeRightClick) {
     if (GetControlState(kFileList) != -1) ShowPopupMenu(kFileListPopup, kMainWindow);
   }
@@ -145,7 +147,7 @@ struct DialogRoute {
 constexpr DialogRoute kDialogRoutes[] = {
     {kPreferencesWindow, nullptr},
     {kCustomConverterWindow, &HandleCustomConverterEvent},
-    {kInputChooserWindow, nullptr},
+    {kInputChooserWindow, &HandleInputChooserEvent},
     {kAboutWindow, &HandleAboutEvent},
 };
 

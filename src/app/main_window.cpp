@@ -2,6 +2,8 @@
 
 #include "app/accepted_files.h"
 #include "app/recent_out_folders.h"
+#include "app/themes.h"
+#include "app/update_check.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
@@ -298,14 +300,17 @@ void StartMainWindow() {
   ActivateWindow(kMainWindow);
   PostSizeEvent(kMainWindow);
   if (gJob.modeWord == "T") return;
+  CheckForUpdatesIfDue();
 }
 
 void ApplyInterfaceChanges() {
   if (gJob.interfaceChange == 2) {
+    LoadTheme(false, false, true);
     CreateMainToolbar();
     PostSizeEvent(kMainWindow);
     gJob.interfaceChange = 0;
   } else if (gJob.interfaceChange == 1) {
+    LoadTheme(true, true, true);
     CreateMainMenu();
     CreateMainToolbar();
     CreateComboToolbars();

@@ -5,14 +5,17 @@
 #include "core/conversion_job.h"
 #include "core/devil_writer.h"
 #include "core/frame_step.h"
+#include "core/icon_writer.h"
 #include "core/icon_validation.h"
 #include "core/image_steps.h"
+#include "core/jpeg_xr_writer.h"
 #include "core/output_depth.h"
 #include "core/output_formats.h"
 #include "core/output_naming.h"
 #include "core/startup.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
+#include "platform/jpeg2000_encoder.h"
 #include "platform/text.h"
 
 #include <string>
@@ -97,16 +100,35 @@ bool EndsWithIgnoreCase(const std::string& text, const std::string& tail) {
          EqualsIgnoreCaseAscii(std::string_view(text).substr(text.size() - tail.size()), tail);
 }
 
-// Saves through FreeImage or the exact-palette writer into tempPath, then moves the file into
-// place: a failed save (the library truncates its target before it knows it can write the
-// depth) must not destroy an existing output.
-bool SaveViaTemp(FIBITMAP* image, const std::string& outputPath, const std::string& tempPath,
-                 bool exactPalette) {
-  const OutputTarget& target = gJob.target;
-  bool ok = exactPalette
-                ? SaveBmpExactPalette(image, tempPath)
-                : FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(target.formatId), image,
-                                 tempPath.c_str(), target.saveFlags) == TRUE;
+// The writer of the format's table row, with the library's writer wherever it works.
+bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& path) {
+  switch (format.writer) {
+    case OutputWriter::Bitmap:
+      if (gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == 1) {
+        return SaveBmpExactPalette(image, path);
+      }
+      break;
+    case OutputWriter::Icon:
+      if (!LibraryWritesIconPage(image)) return WriteIconFile(image, path);
+      break;
+    case OutputWriter::Jpeg2000:
+      if (FreeImage_GetWidth(image) < 32 || FreeImage_GetHeight(image) < 32) {
+        return WriteJpeg2000(image, path, format.formatId == FIF_JP2);
+      }
+      break;
+    case OutputWriter::JpegXr: return WriteJpegXr(image, path);
+    case OutputWriter::FreeImage:
+    case OutputWriter::DevIL: break;
+  }
+  return FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(gJob.target.formatId), image, path.c_str(),
+                        gJob.target.saveFlags) == TRUE;
+}
+
+// Saves into tempPath, then moves the file into place: a failed save (the library truncates its
+// target before it knows it can write the depth) must not destroy an existing output.
+bool SaveViaTemp(const OutputFormat& format, FIBITMAP* image, const std::string& outputPath,
+                 const std::string& tempPath) {
+  bool ok = WritePage(format, image, tempPath);
   if (ok) ok = RenamePath(tempPath, outputPath);
   if (!ok) RemoveFile(tempPath);
   return ok;
@@ -234,9 +256,7 @@ bool ConvertImageFile() {
       if (r == DevilSaveResult::NoMemory) return false;
       ok = r == DevilSaveResult::Saved;
     } else {
-      const bool exact = format->writer == OutputWriter::Bitmap && gJob.target.bitsPerPixel == 8 &&
-                         gSettings.bmpColorTable == 1;
-      ok = SaveViaTemp(image.get(), out, gJob.tempOutputPath, exact);
+      ok = SaveViaTemp(*format, image.get(), out, gJob.tempOutputPath);
     }
     if (ok) {
       ++saved;

@@ -133,7 +133,7 @@ std::vector<OutputFormat> BuildTable() {
         List("JPG Save As", "JPG Save As", C::JpegSaveAs, "Save As",
              {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"})}},
       {"jxr", FIF_JXR, "JPEG XR Image Format", Writer::JpegXr, true, {1, 8, 16, 24, 32, 48, 96},
-       D::Grey565, I::Palette, 0, JxrFlags, {}},
+       D::Grey565, I::GreyLevels, 0, JxrFlags, {}},
       {"pbm", FIF_PBM, "Portable Bitmap", Writer::FreeImage, false, {1}, D::Palette565,
        I::OneIsBlack, 0, NoFlags, {}},
       {"pcx", IL_PCX, "ZSoft Paintbrush", Writer::DevIL, false, {24}, D::Palette565, I::Palette, 0,

@@ -157,6 +157,15 @@ TEST_F(MainWindowTest, LayoutFollowsResizeMaximiseAndIconSize) {
   EXPECT_EQ(gJob.interfaceChange, 0);
   EXPECT_GT(MainMetrics().toolbarHeight, before);
   ExpectLayoutFollowsWindow();
+
+  // A theme change rebuilds the menus and all three toolbars in place.
+  gJob.interfaceChange = 1;
+  ApplyInterfaceChanges();
+  Pump();
+  EXPECT_EQ(gJob.interfaceChange, 0);
+  EXPECT_EQ(ViewMenuBar(kMainWindow).size(), 25u);
+  EXPECT_EQ(ViewToolButtons(kMainWindow).size(), 11u);
+  ExpectLayoutFollowsWindow();
 }
 
 TEST_F(MainWindowTest, MenuBarShowsCaptionsShortcutsSeparatorsAndIcons) {

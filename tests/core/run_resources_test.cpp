@@ -40,8 +40,9 @@ TEST_F(RunResourcesTest, NoDescriptorOrThreadOutlivesARun) {
   for (const auto& e : fs::directory_iterator(testutil::SourcePath("tests/data/malformed")))
     fs::copy_file(e.path(), root_ + "in/" + e.path().filename().string());
 
-  // One FreeImage writer, the DevIL writer and the exact-palette writer.
-  for (const char* extension : {"png", "psd", "bmp"}) {
+  // One FreeImage writer, the DevIL writer, the exact-palette writer, OpenJPEG (the samples'
+  // small frames), jxrlib and the icon writers.
+  for (const char* extension : {"png", "psd", "bmp", "j2k", "jxr", "ico"}) {
     SCOPED_TRACE(extension);
     SetDefaultSettings(1);
     NewSession();

@@ -106,8 +106,8 @@ TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
   ASSERT_TRUE(CreateTextField(20, kIn, 0, 0, 200, 20, "mask"));
   ASSERT_TRUE(CreateTextField(21, kIn, 0, 30, 200, 20, "", kTextDigitsOnly));
   ASSERT_TRUE(CreateTextField(22, kIn, 0, 60, 200, 20, "000000", kTextReadOnly));
-  ASSERT_TRUE(TypeText(20, "_%n%"));
-  EXPECT_EQ(GetControlText(20), "mask_%n%");
+  ASSERT_TRUE(TypeText(20, "_%n%\xC3\xA9\xF0\x9F\x98\x80"));  // e acute and a character beyond 16 bits
+  EXPECT_EQ(GetControlText(20), "mask_%n%\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_FALSE(Drain().empty());
   ASSERT_TRUE(TypeText(21, "1a2-3"));
   EXPECT_EQ(GetControlText(21), "123");

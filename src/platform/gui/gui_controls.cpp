@@ -1040,7 +1040,8 @@ void SetControlItemState(int control, int index, int state) {
   const QSignalBlocker modelBlocker(tree->selectionModel());
   QTreeWidgetItem* item = ItemOf(record, index);
   if (item == nullptr) return;
-  if (record->kind == ControlKind::TreeList && state != 0) tree->clearSelection();
+  const bool single = record->kind == ControlKind::TreeList || !(record->flags & kListMultiSelect);
+  if (single && state != 0) tree->clearSelection();
   item->setSelected(state != 0);
   if (state != 0 && tree->currentItem() == nullptr) {
     tree->selectionModel()->setCurrentIndex(tree->indexFromItem(item), QItemSelectionModel::NoUpdate);

@@ -110,6 +110,8 @@ bool StartWindowSystem(std::string* failure) {
   gStarting = false;
   std::setlocale(LC_ALL, locale.c_str());
   QApplication::setQuitOnLastWindowClosed(false);
+  // Lets desktops match the windows to the installed desktop entry (and its icon).
+  QGuiApplication::setDesktopFileName("glintrove");
   if (QGuiApplication::primaryScreen() == nullptr) {
     if (failure != nullptr) *failure = "the window system reports no screen";
     delete gApp;
@@ -229,10 +231,9 @@ void RunOnUiThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(gPostedMutex);
     gPosted.push_back(std::move(fn));
   }
-  QMetaObject::invokeMethod(gApp, [] {
-    DrainPostedWork();
-    WakeWaitLoop();
-  }, Qt::QueuedConnection);
+  // Runs inside whatever loop the user-interface thread is in; a wait goes on waiting for an
+  // event afterwards, since posted work raises none.
+  QMetaObject::invokeMethod(gApp, [] { DrainPostedWork(); }, Qt::QueuedConnection);
 }
 
 void DrainPostedWork() {

@@ -47,6 +47,13 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
   QApplication::sendEvent(target, &release);
 }
 
+// One key press per character (a character beyond the 16-bit range stays one press).
+void TypeCharacters(QWidget* target, const std::string& text) {
+  for (const char32_t c : ToQt(text).toUcs4()) {
+    SendKey(target, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+  }
+}
+
 void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
   const QPointF local(at);
   const QPointF global(target->mapToGlobal(at));
@@ -85,9 +92,7 @@ bool TypeText(int control, const std::string& text) {
   if (edit == nullptr) return false;
   edit->setFocus(Qt::OtherFocusReason);
   edit->end(false);
-  for (const QChar c : ToQt(text)) {
-    SendKey(edit, 0, Qt::NoModifier, QString(c));
-  }
+  TypeCharacters(edit, text);
   return true;
 }
 
@@ -102,7 +107,7 @@ bool ReplaceText(int control, const std::string& text) {
     SendKey(edit, Qt::Key_Delete, Qt::NoModifier, QString());
     return true;
   }
-  for (const QChar c : ToQt(text)) SendKey(edit, 0, Qt::NoModifier, QString(c));
+  TypeCharacters(edit, text);
   return true;
 }
 

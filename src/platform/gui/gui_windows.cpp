@@ -119,9 +119,10 @@ void LayerWindow::LayoutFrame() {
 }
 
 void LayerWindow::closeEvent(QCloseEvent* event) {
-  // The program closes its windows itself; the close box only asks.
+  // The program closes its windows itself; the close box only asks. A disabled window (the main
+  // window under an open dialog) cannot be asked, as its close box would be greyed.
   event->ignore();
-  PushWindowEvent({kEventClose, number_, -1, kTypeNone, {}});
+  if (isEnabled()) PushWindowEvent({kEventClose, number_, -1, kTypeNone, {}});
 }
 
 void LayerWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,0 +1,157 @@
+#include "app/file_list_commands.h"
+
+#include "app/file_list_logic.h"
+#include "app/main_window.h"
+#include "app/recent_out_folders.h"
+#include "app/window_numbers.h"
+#include "core/conversion_job.h"
+#include "core/icon_maps.h"
+#include "core/input_file_map.h"
+#include "core/input_files.h"
+#include "core/ui_texts.h"
+#include "platform/file_system.h"
+#include "platform/gui/window_layer.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kChooseFilesButton = 364;
+constexpr int kChooseFilesLabel = 365;
+constexpr int kChooseFolderButton = 366;
+constexpr int kChooseFolderLabel = 367;
+constexpr int kChooserEscape = 368;
+
+void CloseInputChooser() {
+  EnableWindow(kMainWindow, true);
+  CloseWindow(kInputChooserWindow);
+  ActivateWindow(kMainWindow);
+}
+
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The rows' exact bytes: a file name need not be valid UTF-8, and the row must name the queued
+// file whatever Qt would make of it.
+std::vector<int> SelectedRows() {
+  std::vector<int> rows;
+  for (int i = 0, n = CountControlItems(kFileList); i < n; ++i) {
+    if (GetControlItemState(kFileList, i) != 0) rows.push_back(i);
+  }
+  return rows;
+}
+
+}  // namespace
+
+void OpenInputChooserWindow() {
+  if (!OpenWindow(kInputChooserWindow, 0, 0, 270, 160, GetUiText("Menu", "Select Input Files"),
+                  kWindowCloseBox | kWindowHidden | kWindowCentered, kMainWindow)) {
+    return;
+  }
+  const ControlParent in{kInputChooserWindow, -1};
+  const std::string filesText = GetUiText("Menu", "Select Input File");
+  const std::string folderText = GetUiText("Menu", "Select Input Folder");
+  CreateImageButton(kChooseFilesButton, in, 30, 30, 80, 80, FindIconSlot(ButtonImageMap, "InFiles"),
+                    filesText);
+  CreateLabel(kChooseFilesLabel, in, 10, 120, 120, 30, filesText, kLabelCenter);
+  CreateImageButton(kChooseFolderButton, in, 160, 30, 80, 80,
+                    FindIconSlot(ButtonImageMap, "InFolder"), folderText);
+  CreateLabel(kChooseFolderLabel, in, 140, 120, 120, 30, folderText, kLabelCenter);
+  AddShortcut(kInputChooserWindow, kKeyEscape, kChooserEscape);
+  ShowWindow(kInputChooserWindow, true);
+  EnableWindow(kMainWindow, false);
+  ActivateWindow(kInputChooserWindow);
+  SetActiveControl(kChooseFilesButton);
+}
+
+void HandleInputChooserEvent(const WindowEvent& event) {
+  if (event.kind == kEventClose) {
+    CloseInputChooser();
+    return;
+  }
+  // A shortcut (Enter, Esc) counts as an event of the control whose id it sends.
+  if (event.kind != kEventControl && event.kind != kEventCommand) return;
+  switch (event.source) {
+    case kChooseFilesButton:
+      ShowWindow(kInputChooserWindow, false);
+      SelectInputFiles();
+      CloseInputChooser();
+      break;
+    case kChooseFolderButton:
+      // The folder import comes with its progress window.
+      CloseInputChooser();
+      break;
+    case kChooserEscape:
+      CloseInputChooser();
+      break;
+    default:
+      break;
+  }
+}
+
+bool SelectInputFiles() {
+  const std::vector<std::string> files =
+      OpenFileDialog(kMainWindow, GetUiText("Dialog", "Select Input Files"), gJob.currentFile,
+                     BuildInputFileFilter(), 0, true);
+  bool added = false;
+  for (const std::string& file : files) {
+    if (AddInputFile(file)) added = true;
+    LetWindowSystemRun(2);
+  }
+  gJob.currentFile.clear();
+  PostSizeEvent(kMainWindow);
+  return added;
+}
+
+void SelectOutputFolder() {
+  std::string start = gJob.outputFolder;
+  const std::string shown = GetControlText(kOutputFolderBox);
+  if (!shown.empty()) start = FolderPart(shown);
+  const std::string folder =
+      FolderDialog(kMainWindow, GetUiText("Dialog", "Select Output Folder"), start);
+  if (!folder.empty() && IsFolder(folder)) {
+    const std::string chosen = WithTrailingSlash(folder);
+    AddRecentOutputFolder(chosen);
+    gJob.outputFolder = chosen;
+    FillOutputFolders();
+  }
+  PostSizeEvent(kMainWindow);
+}
+
+void CopySelectedFiles() {
+  if (CountControlItems(kFileList) == 0) return;
+  std::vector<std::string> paths;
+  for (int row : SelectedRows()) paths.push_back(GetControlItemText(kFileList, row));
+  const std::string text = JoinClipboardText(paths);
+  if (!text.empty()) SetClipboardText(text);
+}
+
+void DeleteSelectedFiles() {
+  const int count = CountControlItems(kFileList);
+  if (count == 0) return;
+  const std::vector<int> selected = SelectedRows();
+  // Nothing selected: nothing is removed, and no row is picked out.
+  if (selected.empty()) return;
+  for (int row : selected) InputFileMap.Remove(GetControlItemText(kFileList, row));
+  if (static_cast<int>(selected.size()) == count) {
+    ClearControlItems(kFileList);
+  } else {
+    // From the end, so the indexes still to go stay valid.
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) RemoveControlItem(kFileList, *it);
+  }
+  // Removing the first selected row again and again leaves its last index at the position of the
+  // last selected row less the selected rows before it.
+  const int lastRemoved = selected.back() - static_cast<int>(selected.size() - 1);
+  const int row = RowToSelectAfterDelete(lastRemoved, CountControlItems(kFileList));
+  if (row >= 0) {
+    SetControlItemState(kFileList, row, 1);
+    EnsureListRowVisible(kFileList, row);
+  }
+}
+
+void SelectAllFiles() {
+  const int count = CountControlItems(kFileList);
+  for (int i = 0; i < count; ++i) SetControlItemState(kFileList, i, 1);
+}

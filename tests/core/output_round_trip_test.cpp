@@ -1,0 +1,351 @@
+// Every output format, from every common icon depth and size, read back by real readers:
+// ImageMagick, OpenJPEG's and jxrlib's decoders, and icotool.
+#include "core/convert_files_thread.h"
+#include "core/convert_image.h"
+#include "core/input_files.h"
+#include "queue_fixture.h"
+#include "support/ico_writer.h"
+#include "support/test_util.h"
+
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command's standard output, and its errors only when asked for.
+std::string RunCommand(const std::string& command, bool withErrors = false) {
+  std::string out;
+  FILE* pipe = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// ImageMagick's count of pixels that differ (beyond fuzz percent) between two pictures.
+long DifferingPixels(const std::string& a, const std::string& b, int fuzz = 0) {
+  const std::string out = RunCommand("compare -metric AE -fuzz " + std::to_string(fuzz) + "% " + Quote(a) +
+                              " " + Quote(b) + " null:", true);
+  return out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])) ? -1 : std::atol(out.c_str());
+}
+
+bool HaveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Reading {
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned channelDepth = 0;  // bits per channel
+  std::string channels;       // "gray", "srgb", "srgba" ...
+};
+
+std::ostream& operator<<(std::ostream& out, const Reading& r) {
+  return out << r.width << "x" << r.height << " " << r.channelDepth << "-bit " << r.channels;
+}
+
+// ImageMagick's view of the file's first image.
+Reading ReadWithMagick(const std::string& path, const std::string& coder = {}) {
+  std::istringstream in(RunCommand("identify -format '%w %h %z %[channels]\\n' " +
+                            Quote(coder.empty() ? path : coder + ":" + path)));
+  Reading r;
+  in >> r.width >> r.height >> r.channelDepth >> r.channels;
+  return r;
+}
+
+// The OpenEXR tools' view: size from the data window, the channels and their sample type.
+Reading ReadWithExrHeader(const std::string& path) {
+  std::istringstream in(RunCommand("exrheader " + Quote(path)));
+  Reading r;
+  std::string line;
+  int channels = 0;
+  while (std::getline(in, line)) {
+    if (line.find("16-bit floating-point") != std::string::npos) r.channelDepth = 16, ++channels;
+    if (line.find("32-bit floating-point") != std::string::npos) r.channelDepth = 32, ++channels;
+    unsigned x0, y0, x1, y1;
+    if (std::sscanf(line.c_str(), "dataWindow (type box2i): (%u %u) - (%u %u)", &x0, &y0, &x1,
+                    &y1) == 4) {
+      r.width = x1 - x0 + 1;
+      r.height = y1 - y0 + 1;
+    }
+  }
+  r.channels = channels == 3 ? "rgb" : channels == 4 ? "rgba" : std::to_string(channels);
+  return r;
+}
+
+// icotool's view of an icon's first image: "--width=48 --height=32 --bit-depth=16 ...".
+Reading ReadWithIcotool(const std::string& path) {
+  const std::string listing = RunCommand("icotool -l " + Quote(path));
+  Reading r;
+  auto field = [&](const char* name) {
+    const size_t at = listing.find(name);
+    return at == std::string::npos ? 0u
+                                   : static_cast<unsigned>(std::atoi(listing.c_str() + at + std::strlen(name)));
+  };
+  r.width = field("--width=");
+  r.height = field("--height=");
+  r.channelDepth = field("--bit-depth=");
+  return r;
+}
+
+// jxr goes through jxrlib's own decoder first: ImageMagick's delegate for it decodes into PNM,
+// which holds neither alpha nor 5-6-5 pixels, and this decoder's PNM writer loses one-bit pages.
+Reading ReadBack(const std::string& ext, const std::string& path, int32_t bpp) {
+  if (ext == "exr") return ReadWithExrHeader(path);
+  if (ext == "jxr") {
+    const std::string decoded = path + (bpp == 16 ? ".bmp" : ".tif");
+    RunCommand("JxrDecApp -i " + Quote(path) + " -o " + Quote(decoded));
+    return ReadWithMagick(decoded);
+  }
+  // ImageMagick takes a name ending in "[n]" as a frame choice; naming the coder avoids that.
+  return ReadWithMagick(path, ext == "tiff" ? "tif" : ext);
+}
+
+// What the readers report for each format and written depth (and source depth, where it
+// matters). ImageMagick shows PNG palettes at 8 bits, drops the alpha channel of dds when it is
+// opaque and of psd always, reads icon masks as alpha and WBMP at its own quantum depth; the
+// OpenEXR writer stores half floats.
+struct Expected {
+  const char* ext;
+  int32_t bpp;
+  unsigned channelDepth;
+  const char* channels;
+  int source = 0;  // 0: any
+};
+const Expected kReadings[] = {
+    {"bmp", 1, 1, "srgb"},   {"bmp", 4, 4, "srgb"},   {"bmp", 8, 8, "srgb"},
+    {"bmp", 24, 8, "srgb"},  {"bmp", 32, 8, "srgba"}, {"dds", 32, 8, "srgba", 32}, {"dds", 32, 8, "srgb"},
+    {"exr", 96, 16, "rgb"},  {"gif", 8, 8, "srgb"},   {"hdr", 96, 16, "rgb"},
+    {"ico", 1, 1, "srgba"},  {"ico", 4, 4, "srgba"},  {"ico", 8, 8, "srgba"},
+    {"ico", 24, 8, "srgba"}, {"ico", 32, 8, "srgba"}, {"j2k", 8, 8, "gray"},
+    {"j2k", 24, 8, "srgb"},  {"j2k", 32, 8, "srgba"}, {"jng", 24, 16, "srgb"},
+    {"jng", 32, 16, "srgba"}, {"jp2", 8, 8, "gray"},  {"jp2", 24, 8, "srgb"},
+    {"jp2", 32, 8, "srgba"}, {"jpg", 8, 8, "srgb"},   {"jpg", 24, 8, "srgb"},
+    {"jxr", 1, 1, "gray"},   {"jxr", 8, 8, "gray"},   {"jxr", 24, 8, "srgb"},
+    {"jxr", 32, 8, "srgba"}, {"pbm", 1, 1, "gray"},   {"pcx", 24, 8, "srgb"},
+    {"pfm", 96, 32, "srgb"}, {"pgm", 8, 8, "gray"},   {"png", 1, 8, "srgb"},
+    {"png", 4, 8, "srgb"},   {"png", 8, 8, "srgb"},   {"png", 24, 8, "srgb"},
+    {"png", 32, 8, "srgba"}, {"ppm", 24, 8, "srgb"},  {"ppm", 48, 16, "srgb"},  {"psd", 32, 8, "srgb"},
+    {"tga", 8, 8, "srgb"},   {"tga", 24, 8, "srgb"},  {"tga", 32, 8, "srgba"},
+    {"tiff", 1, 1, "srgb"},  {"tiff", 4, 4, "srgb"},  {"tiff", 8, 8, "srgb"},
+    {"tiff", 24, 8, "srgb"}, {"tiff", 32, 8, "srgba"}, {"wbmp", 1, 16, "srgb"},
+    {"webp", 24, 8, "srgb"}, {"webp", 32, 8, "srgba"}, {"xpm", 24, 8, "srgb"},
+};
+
+const Expected* ExpectedReading(const std::string& ext, int32_t bpp, int source) {
+  for (const Expected& e : kReadings) {
+    if (ext == e.ext && bpp == e.bpp && (e.source == 0 || e.source == source)) return &e;
+  }
+  return nullptr;
+}
+
+class OutputRoundTripTest : public QueueTest {
+ protected:
+  void SetUp() override {
+    QueueTest::SetUp();
+    if (!HaveTool("identify")) GTEST_SKIP() << "ImageMagick is not installed";
+    // What Main does before any conversion.
+    ilInit();
+    iluInit();
+  }
+
+  bool Convert(const std::string& ext, const std::string& icon, int32_t bpp = 0) {
+    *OutputBppSetting(gSettings, ext) = bpp;
+    EXPECT_TRUE(FillOutputTarget(ext, gJob.target));
+    gJob.currentFile = icon;
+    return ConvertImageFile();
+  }
+
+  std::string Icon(const std::string& name, const std::vector<icotest::Entry>& entries) {
+    const std::string path = in_.File(name);
+    EXPECT_TRUE(icotest::WriteIco(path, entries));
+    return path;
+  }
+
+  testutil::TempDir in_;
+  testutil::TempDir out_;
+};
+
+TEST_F(OutputRoundTripTest, EveryFormatFromEveryDepthAndSizeReadsBack) {
+  for (const char* tool : {"exrheader", "icotool", "JxrDecApp"}) {
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  const int depths[] = {1, 4, 8, 24, 32};
+  const int sizes[] = {16, 32, 256};
+  std::vector<std::string> icons;
+  for (int depth : depths) {
+    for (int size : sizes) {
+      const std::string name = "d" + std::to_string(depth) + "s" + std::to_string(size);
+      // Opaque masks keep the page at its own depth (a mask with holes reads as 32 bits).
+      icons.push_back(Icon(name + ".ico",
+                           {icotest::BmpEntry(icotest::SampleArt(size, size, depth), depth, true)}));
+    }
+  }
+  for (const OutputFormat& format : OutputFormatTable()) {
+    const std::string ext = format.extension;
+    SCOPED_TRACE(ext);
+    gJob.outputFolder = out_.File(ext + "/");
+    ASSERT_TRUE(MakeFolder(gJob.outputFolder));
+    ASSERT_TRUE(FillOutputTarget(ext, gJob.target));
+    InputFileMap.Clear();
+    for (const std::string& icon : icons) ASSERT_TRUE(AddInputFile(icon));
+    ResetProgressResult();
+    EXPECT_EQ(RunWorker(ConvertFilesThread, WorkerKind::Conversion),
+              static_cast<int32_t>(icons.size()));
+
+    for (int depth : depths) {
+      for (int size : sizes) {
+        const std::string name = "d" + std::to_string(depth) + "s" + std::to_string(size);
+        SCOPED_TRACE(name);
+        const int32_t written = NextAllowedBpp(ext, depth);
+        const std::string path = gJob.outputFolder + name + "." + ext;
+        const Reading r = ReadBack(ext, path, written);
+        const unsigned side = size > format.maxSide && format.maxSide > 0
+                                  ? static_cast<unsigned>(format.maxSide)
+                                  : static_cast<unsigned>(size);
+        EXPECT_EQ(r.width, side) << r;
+        EXPECT_EQ(r.height, side) << r;
+        const Expected* e = ExpectedReading(ext, written, depth);
+        ASSERT_NE(e, nullptr) << written;
+        EXPECT_EQ(r.channelDepth, e->channelDepth) << r;
+        EXPECT_EQ(r.channels, e->channels) << r;
+        if (ext == "ico") EXPECT_EQ(ReadWithIcotool(path).channelDepth, static_cast<unsigned>(written));
+      }
+    }
+  }
+  InputFileMap.Clear();
+}
+
+// The pages the image library refused: JPEG-2000 below 32 px and every JPEG XR page.
+TEST_F(OutputRoundTripTest, SmallJpeg2000AndEveryJpegXrPageIsWritten) {
+  if (!HaveTool("JxrDecApp")) GTEST_SKIP() << "JxrDecApp is not installed";
+  for (const char* ext : {"j2k", "jp2", "jxr"}) {
+    for (int size : {16, 24, 48}) {
+      for (int depth : {24, 32}) {
+        const std::string name = std::to_string(size) + "_" + std::to_string(depth);
+        SCOPED_TRACE(std::string(ext) + " " + name);
+        const std::string icon =
+            Icon(name + ".ico", {icotest::BmpEntry(icotest::SampleArt(size, size), depth)});
+        gJob.outputFolder = out_.path();
+        ASSERT_TRUE(FillOutputTarget(ext, gJob.target));
+        InputFileMap.Clear();
+        ASSERT_TRUE(AddInputFile(icon));
+        ResetProgressResult();
+        EXPECT_EQ(RunWorker(ConvertFilesThread, WorkerKind::Conversion), 1);
+        const std::string path = out_.File(name + "." + ext);
+        const Reading r = ReadBack(ext, path, gJob.target.bitsPerPixel);
+        EXPECT_EQ(r.width, static_cast<unsigned>(size)) << r;
+        EXPECT_EQ(r.height, static_cast<unsigned>(size)) << r;
+        if (std::string(ext) == "jxr") {
+          // Lossless: the decoded picture is the icon's page, alpha included.
+          EXPECT_EQ(DifferingPixels(icon, path + ".tif"), 0);
+        } else if (size < 32) {
+          // OpenJPEG's own decoder reads the codestream too.
+          const std::string decoded = path + ".png";
+          RunCommand("opj_decompress -i " + Quote(path) + " -o " + Quote(decoded));
+          EXPECT_EQ(ReadWithMagick(decoded).width, static_cast<unsigned>(size));
+        }
+      }
+    }
+  }
+  InputFileMap.Clear();
+}
+
+enum class Pixels {
+  Same,      // every pixel as in the source
+  FiveBits,  // 5-5-5 pixels: each colour channel within 8 of the source
+  Reduced,   // a palette of 2 to 256 colours chosen by the depth step
+};
+
+// The largest difference of one colour channel between a 16-bit icon's pixels and the
+// picture. No reader at hand decodes them: ImageMagick and icoutils take 16-bit icon pixels for
+// palette indices, and the image library's icon reader skips no colour table there. So this
+// reads the file as the BMP layout defines it: 5-5-5 words after the header and the table the
+// header counts, bottom row first, rows padded to 4 bytes.
+int LargestChannelDifference(const std::string& path, const icotest::Image& picture) {
+  const std::vector<uint8_t> d = testutil::ReadFileBytes(path);
+  auto u16 = [&](size_t at) { return at + 2 <= d.size() ? d[at] | d[at + 1] << 8 : 0; };
+  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
+  if (d.size() < 22 + 40 || u16(22 + 14) != 16) return 256;
+  const size_t frame = u32(18);
+  const size_t pixels = frame + u32(frame) + 4 * u32(frame + 32);
+  const size_t stride = (static_cast<size_t>(picture.width) * 16 + 31) / 32 * 4;
+  int largest = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    const size_t row = pixels + static_cast<size_t>(picture.height - 1 - y) * stride;
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned word = u16(row + 2 * static_cast<size_t>(x));
+      const uint32_t argb = picture.At(x, y);
+      const int got[] = {static_cast<int>((word >> 10) & 31) << 3,
+                         static_cast<int>((word >> 5) & 31) << 3, static_cast<int>(word & 31) << 3};
+      const int want[] = {static_cast<int>((argb >> 16) & 0xFF),
+                          static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+      for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(got[c] - want[c]));
+    }
+  }
+  return largest;
+}
+
+// Pages the library cannot write as icons: not square, below 16 px, or 16 bits.
+TEST_F(OutputRoundTripTest, IconPagesOfAnyShapeAndEveryDepthReadBack) {
+  if (!HaveTool("icotool")) GTEST_SKIP() << "icotool is not installed";
+  struct Case {
+    int width;
+    int height;
+    int sourceDepth;
+    int32_t bpp;  // 0: automatic
+    Pixels pixels;
+  };
+  using P = Pixels;
+  const Case cases[] = {
+      {48, 32, 32, 0, P::Same},  {8, 8, 32, 0, P::Same},     {16, 16, 24, 16, P::FiveBits},
+      {40, 40, 32, 16, P::FiveBits}, {20, 12, 8, 0, P::Same}, {32, 32, 32, 1, P::Reduced},
+      {32, 32, 32, 4, P::Reduced}, {32, 32, 32, 8, P::Reduced}, {32, 32, 32, 16, P::FiveBits},
+      {32, 32, 24, 24, P::Same}, {32, 32, 32, 32, P::Same},  {1, 1, 32, 0, P::Same},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+                             std::to_string(c.sourceDepth) + "_" + std::to_string(c.bpp);
+    SCOPED_TRACE(name);
+    // Opaque, so that the written page and the source agree on every pixel's alpha.
+    const icotest::Image picture = icotest::SampleArt(c.width, c.height);
+    const std::string icon =
+        Icon(name + ".ico", {icotest::BmpEntry(picture, c.sourceDepth, true)});
+    gJob.outputFolder = out_.path();
+    *OutputBppSetting(gSettings, "ico") = c.bpp;
+    ASSERT_TRUE(FillOutputTarget("ico", gJob.target));
+    gJob.currentFile = icon;
+    ASSERT_TRUE(ConvertImageFile());
+    const int32_t written = gJob.target.bitsPerPixel;
+    const std::string path = out_.File(name + ".ico");
+    const Reading magick = ReadWithMagick(path, "ico");
+    EXPECT_EQ(magick.width, static_cast<unsigned>(c.width)) << magick;
+    EXPECT_EQ(magick.height, static_cast<unsigned>(c.height)) << magick;
+    const Reading icotool = ReadWithIcotool(path);
+    EXPECT_EQ(icotool.width, static_cast<unsigned>(c.width));
+    EXPECT_EQ(icotool.height, static_cast<unsigned>(c.height));
+    EXPECT_EQ(icotool.channelDepth, static_cast<unsigned>(written));
+    if (c.pixels == P::Same) EXPECT_EQ(DifferingPixels(icon, path), 0);
+    if (c.pixels == P::FiveBits) EXPECT_LT(LargestChannelDifference(path, picture), 8);
+  }
+}
+
+}  // namespace
