@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
+#include "app/preferences_window.h"
 #include "app/settings_file.h"
 #include "app/update_check.h"
 #include "app/window_numbers.h"
@@ -30,6 +31,12 @@ void OpenHelpFile() { OpenWithShell(HelpFilePath()); }
 void SendFeedback() { OpenWithShell(FeedbackMailLink()); }
 void VisitHomepage() { OpenWithShell(ProductPageAddress()); }
 
+// The Output Format Options button opens the Preferences at the Output page.
+void OpenOutputFormatOptions() {
+  gJob.preferencesStartPage = 3;
+  OpenPreferencesWindow();
+}
+
 struct CommandRow {
   int id;
   void (*action)();   // nullptr: nothing to do in this build
@@ -41,7 +48,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdExit, &Quit, false},
     {kCmdSelectInputFiles, &OpenInputChooserWindow, false},
     {kCmdSelectOutputFolder, &SelectOutputFolder, false},
-    {kCmdOutputFormatOptions, nullptr, false},
+    {kCmdOutputFormatOptions, &OpenOutputFormatOptions, false},
     {kCmdImportInputFiles, nullptr, false},
     {kCmdExportInputFiles, nullptr, false},
     {kCmdCopy, &CopySelectedFiles, true},
@@ -49,7 +56,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdSelectAll, &SelectAllFiles, true},
     {kCmdConvert, nullptr, false},
     {kCmdCustomConverter, &OpenCustomConverterWindow, false},
-    {kCmdPreferences, nullptr, false},
+    {kCmdPreferences, &OpenPreferencesWindow, false},
     {kCmdManual, &OpenHelpFile, false},
     {kCmdSendFeedback, &SendFeedback, false},
     {kCmdVisitHomepage, &VisitHomepage, false},
@@ -145,7 +152,7 @@ struct DialogRoute {
 
 // The modeless dialogs of the main window; their handlers join the table as they are built.
 constexpr DialogRoute kDialogRoutes[] = {
-    {kPreferencesWindow, nullptr},
+    {kPreferencesWindow, &HandlePreferencesEvent},
     {kCustomConverterWindow, &HandleCustomConverterEvent},
     {kInputChooserWindow, &HandleInputChooserEvent},
     {kAboutWindow, &HandleAboutEvent},

@@ -81,7 +81,9 @@ bool FamilyAccepted(FcPattern* match, const std::vector<std::string>& accepted) 
 }
 
 FontFace* OpenFace(const std::string& family, int sizePoints, int flags) {
-  if (family.empty() || sizePoints <= 0 || !StartFontLibraries()) return nullptr;
+  if (family.empty() || sizePoints <= 0 || sizePoints > kMaxFontPoints || !StartFontLibraries()) {
+    return nullptr;
+  }
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -106,7 +108,7 @@ FontFace* OpenFace(const std::string& family, int sizePoints, int flags) {
     FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
     FT_Face face = nullptr;
     if (FT_New_Face(gFreeType, reinterpret_cast<const char*>(file), index, &face) == 0) {
-      if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, sizePoints * 64, 96, 96) == 0) {
+      if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(sizePoints) * 64, 96, 96) == 0) {
         font = new FontFace;
         font->face = face;
         font->flags = flags;

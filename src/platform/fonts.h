@@ -15,6 +15,9 @@ inline constexpr int kFontUnderline = 4;
 inline constexpr int kFontStrikeOut = 8;
 
 inline constexpr int kFontSlotCount = 8;
+// FreeType keeps the pixel size in 16 bits: at 96 dpi a larger point size cannot be set (it would
+// wrap to a small one), so such a font does not load.
+inline constexpr int kMaxFontPoints = 0xFFFF * 72 / 96;
 
 struct FontFace;
 

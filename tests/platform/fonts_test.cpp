@@ -44,6 +44,16 @@ TEST_F(FontsTest, SizeIsInPointsAtNinetySixDpi) {
   EXPECT_NEAR(vector, RasterTextWidth(*GetFont(kSlot), "Hello"), 4);
 }
 
+// Sizes beyond what the face can be set to are refused instead of overflowing or wrapping to a
+// small size; the largest that fits still loads.
+TEST_F(FontsTest, SizesTheFontLibraryCannotSetAreRefused) {
+  EXPECT_FALSE(LoadFont(kSlot, "Arial", 2147483647, 0));
+  EXPECT_FALSE(LoadFont(kSlot, "Arial", 33554432, 0));
+  EXPECT_FALSE(LoadFont(kSlot, "Arial", kMaxFontPoints + 1, 0));
+  ASSERT_TRUE(LoadFont(kSlot, "Arial", kMaxFontPoints, 0));
+  EXPECT_GT(RasterTextHeight(*GetFont(kSlot)), 60000);
+}
+
 TEST_F(FontsTest, RasterTextWritesOnlyTheTwoColours) {
   ASSERT_TRUE(LoadFont(kSlot, "Arial", 14, 0));
   const FontFace& font = *GetFont(kSlot);

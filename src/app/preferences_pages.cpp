@@ -1,0 +1,305 @@
+#include "app/preferences_pages.h"
+
+#include "core/output_formats.h"
+
+#include <algorithm>
+
+namespace {
+
+using S = AppSettings;
+using K = PrefRowKind;
+using Items = std::vector<const char*>;
+
+PrefRow List(const char* label, Items items, PrefMember member,
+             PrefSpecial special = PrefSpecial::None) {
+  return PrefRow{K::List, label, std::move(items), member, special};
+}
+PrefRow Check(const char* label, uint8_t S::*member) { return PrefRow{K::Check, label, {}, member}; }
+PrefRow Text(const char* label, std::string S::*member) { return PrefRow{K::Text, label, {}, member}; }
+PrefRow Number(const char* label, Items units, int32_t S::*member,
+               int8_t S::*unitMember = nullptr) {
+  PrefRow row{K::NumberUnit, label, std::move(units), member};
+  row.unitMember = unitMember;
+  return row;
+}
+PrefRow Pair(const char* label, PrefMember member, PrefPairRange range,
+             PrefSpecial special = PrefSpecial::None) {
+  PrefRow row{K::SliderPair, label, {}, member, special};
+  row.pair = range;
+  return row;
+}
+PrefRow Color(const char* label, std::string S::*member) {
+  return PrefRow{K::ColorButton, label, {}, member};
+}
+PrefRow ColorBox(const char* label, std::string S::*member, std::string S::*list) {
+  PrefRow row{K::ColorBox, label, {}, member};
+  row.colorList = list;
+  return row;
+}
+PrefRow WithData(PrefRow row, std::vector<int> data) {
+  row.itemData = std::move(data);
+  return row;
+}
+
+constexpr PrefPairRange kPercent = {1, 100, 1, 100, 0};
+constexpr PrefPairRange kDegrees = {0, 360, 0, 360, 0};
+constexpr PrefPairRange kOpacity = {1, 255, 1, 255, 0};
+constexpr PrefPairRange kScale = {1, 200, 1, 200, 0};
+constexpr PrefPairRange kSigned = {0, 200, -100, 100, 100};
+constexpr PrefPairRange kGamma = {1, 999, 1, 999, 0};
+constexpr PrefPairRange kLevel = {0, 255, 0, 255, 0};
+constexpr PrefPairRange kFolders = {1, 50, 1, 50, 0};
+
+const Items kFrameLoading = {"All Frames", "First Frame", "Middle Frame", "Last Frame",
+                             "Random Frame"};
+const Items kPixels = {"Pixels"};
+const Items kSizeUnits = {"Pixels", "Percent"};
+const Items kPositions = {"Top-Left",    "Top-Center",    "Top-Right",
+                          "Middle-Left", "Middle-Center", "Middle-Right",
+                          "Bottom-Left", "Bottom-Center", "Bottom-Right"};
+const Items kBoundary = {"Bound Image", "Bound Frame"};
+
+PrefArea Group(const char* format, std::vector<PrefRow> rows) {
+  return PrefArea{PrefAreaKind::FormatGroup, format, 0, 0, std::move(rows)};
+}
+PrefArea Scroll(int w, int h, std::vector<PrefRow> rows) {
+  return PrefArea{PrefAreaKind::Scroll, nullptr, w, h, std::move(rows)};
+}
+
+PrefMember OutputMember(const std::string& key) {
+  const SettingDef* def = FindSetting("Output", key);
+  if (!def) return {};
+  return std::visit([](auto m) -> PrefMember { return m; }, def->member);
+}
+
+// One group per output format, in display order: its bits-per-pixel list, then the option rows
+// the format table gives it.
+std::vector<PrefArea> OutputAreas() {
+  std::vector<PrefArea> areas;
+  for (const OutputFormat& format : OutputFormatTable()) {
+    std::vector<PrefRow> rows;
+    rows.push_back(List("Bits Per Pixel", {}, OutputMember(DepthSettingKey(format)), PrefSpecial::Bpp));
+    for (const FormatOption& option : format.options) {
+      switch (option.kind) {
+        case FormatOptionKind::Number:
+          rows.push_back(Pair(option.pageLabel, OutputMember(option.key), kPercent));
+          break;
+        case FormatOptionKind::Flag:
+          rows.push_back(PrefRow{K::Check, option.pageLabel, {}, OutputMember(option.key)});
+          break;
+        case FormatOptionKind::Word:
+          rows.push_back(List(option.pageLabel, option.pageItems, OutputMember(option.key)));
+          break;
+        case FormatOptionKind::Shown:
+          rows.push_back(List(option.pageLabel, option.pageItems, {}, PrefSpecial::FixedItem));
+          break;
+      }
+    }
+    areas.push_back(Group(format.extension, std::move(rows)));
+  }
+  return areas;
+}
+
+std::vector<PrefPage> BuildPages() {
+  std::vector<PrefPage> pages;
+  pages.push_back(PrefPage{
+      "General", false, 0, 0,
+      {List("Language", {}, &S::language, PrefSpecial::Language),
+       List("Check for Updates",
+            {"Every day", "Every week", "Every month", "Every 3 months", "Every 6 months", "Never"},
+            &S::updateRange),
+       Check("Save window position", &S::saveWindowPosition)},
+      {}});
+  pages.push_back(PrefPage{
+      "Interface", false, 0, 0,
+      {List("UI Theme", {}, &S::uiTheme, PrefSpecial::Theme),
+       List("UI Size", {"Small", "Medium", "Large", "Extra Large", "Huge"}, &S::uiSize,
+            PrefSpecial::IconSize)},
+      {}});
+  PrefRow inputFormat = List("Input Format", {}, &S::inputFormat, PrefSpecial::InputFormat);
+  inputFormat.kind = K::PictureList;
+  pages.push_back(PrefPage{
+      "Input", false, 0, 0,
+      {inputFormat},
+      {Group("dds", {List("Load As", {"Auto", "BGRA", "RGBA"}, &S::ddsLoadAs)}),
+       Group("gif", {List("Frame Loading", kFrameLoading, &S::gifFrameLoading)}),
+       Group("ico", {List("Frame Loading", kFrameLoading, &S::icoFrameLoading)}),
+       Group("psd", {List("Color Mode", {"RGB", "CMYK", "LAB"}, &S::psdColorMode)}),
+       Group("raw",
+             {List("Load As", {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"}, &S::rawLoadAs),
+              Number("Header Size", {"Bytes"}, &S::rawHeaderSize),
+              Number("Image Width", kPixels, &S::rawImageWidth),
+              Number("Image Height", kPixels, &S::rawImageHeight),
+              List("Tone Mapping",
+                   {"None", "Linear", "Adaptive Logarithmic", "DR Reduction", "Gradient Domain"},
+                   &S::rawToneMapping)}),
+       Group("tiff", {List("Frame Loading", kFrameLoading, &S::tiffFrameLoading)})}});
+  PrefRow outputFormat = List("Output Format", {}, &S::outputFormat, PrefSpecial::OutputFormat);
+  outputFormat.kind = K::PictureList;
+  pages.push_back(PrefPage{"Output", false, 0, 0, {outputFormat}, OutputAreas()});
+  pages.push_back(PrefPage{
+      "Transform", true, 420, 375,
+      {Check("Image Rotation", &S::doImageRotation),
+       List("Rotation Type", {"Simple Rotation", "Advanced Rotation"}, &S::imageRotationType),
+       Pair("Rotation Angle", &S::imageRotation, kDegrees),
+       Color("Background Color", &S::imageRotationBackColor),
+       Check("Image Resize", &S::doImageResize),
+       Number("Image Width", kSizeUnits, &S::imageWidth, &S::imageWidthUnit),
+       Number("Image Height", kSizeUnits, &S::imageHeight, &S::imageHeightUnit),
+       Check("Keep Aspect Ratio", &S::keepAspectRatio),
+       List("Resize Type", {"All Images", "Large Images"}, &S::imageResizeType),
+       List("Resize Algorithm", {"Box", "Bilinear", "Bspline", "Bicubic", "Catmullrom", "Lanczos"},
+            &S::imageResizeAlgorithm),
+       Check("Image Flip Horizontal", &S::doImageFlipHorizontal),
+       Check("Image Flip Vertical", &S::doImageFlipVertical)},
+      {}});
+  pages.push_back(PrefPage{
+      "Adjustment", true, 420, 285,
+      {Pair("Image Brightness", &S::imageBrightness, kSigned),
+       Pair("Image Contrast", &S::imageContrast, kSigned),
+       Pair("Image Gamma", &S::imageGamma, kGamma, PrefSpecial::Gamma),
+       Check("Image Invert", &S::imageInvert),
+       Check("Image Greyscale", &S::doImageGreyscale),
+       Check("Image Threshold", &S::doImageThreshold),
+       Pair("Threshold Level", &S::imageThreshold, kLevel),
+       Check("Image Dither", &S::doImageDither),
+       List("Dither Algorithm",
+            {"FS", "Bayer4", "Bayer8", "Bayer16", "Cluster6", "Cluster8", "Cluster16"},
+            &S::imageDitherAlgorithm)},
+      {}});
+  pages.push_back(PrefPage{
+      "Frame", false, 0, 0,
+      {List("Frame Type", {"None", "Frame Solid"}, &S::doFrame)},
+      {Scroll(420, 310,
+              {Number("Left", kPixels, &S::solidLeft), Number("Right", kPixels, &S::solidRight),
+               Number("Top", kPixels, &S::solidTop), Number("Bottom", kPixels, &S::solidBottom),
+               Color("Left Color", &S::solidLeftColor), Color("Right Color", &S::solidRightColor),
+               Color("Top Color", &S::solidTopColor),
+               Color("Bottom Color", &S::solidBottomColor),
+               Pair("Opacity", &S::solidOpacity, kOpacity)})}});
+  PrefRow font = List("Font", {}, &S::wmFont, PrefSpecial::Font);
+  font.kind = K::ListChooser;
+  PrefRow image{K::TextChooser, "Image", {}, &S::wmImage};
+  pages.push_back(PrefPage{
+      "Watermark", false, 0, 0,
+      {List("Watermark Type", {"None", "Watermark Text", "Watermark Image"}, &S::doWatermark)},
+      {Scroll(420, 610,
+              {Text("Text", &S::wmText), font, Number("Font Size", {"Points"}, &S::wmFontSize),
+               Number("Font Leading", kPixels, &S::wmFontLeading),
+               ColorBox("Font Color", &S::wmFontColor, &S::wmFontColors),
+               WithData(List("Font Style", {"Regular", "Bold", "Italic", "Bold Italic"},
+                             &S::wmFontStyle),
+                        {0, 256, 512, 768}),
+               WithData(List("Font Effect", {"None", "Underline", "Strikeout"}, &S::wmFontEffect),
+                        {0, 4, 8}),
+               Check("Antialiasing", &S::wmTextAntialiasing),
+               List("Text Alignment", {"Align Left", "Align Center", "Align Right"},
+                    &S::wmTextAlignment),
+               Number("Text Padding", kPixels, &S::wmTextPadding),
+               Pair("Text Opacity", &S::wmTextOpacity, kOpacity),
+               ColorBox("Background Color", &S::wmBackColor, &S::wmBackColors),
+               Pair("Background Opacity", &S::wmBackOpacity, kOpacity),
+               List("Boundary", kBoundary, &S::wmTextBoundary),
+               List("Position", kPositions, &S::wmTextPosition),
+               Number("X-Offset", kPixels, &S::wmTextXOffset),
+               Number("Y-Offset", kPixels, &S::wmTextYOffset),
+               Pair("Rotation Angle", &S::wmTextRotation, kDegrees),
+               List("Size", {"Fixed"}, &S::wmTextSize), Pair("Scale", &S::wmTextScale, kScale)}),
+       Scroll(420, 310,
+              {image, Check("Image Greyscale", &S::wmImageGreyscale),
+               Pair("Opacity", &S::wmImageOpacity, kOpacity),
+               List("Boundary", kBoundary, &S::wmImageBoundary),
+               List("Position", kPositions, &S::wmImagePosition),
+               Number("X-Offset", kPixels, &S::wmImageXOffset),
+               Number("Y-Offset", kPixels, &S::wmImageYOffset),
+               Pair("Rotation Angle", &S::wmImageRotation, kDegrees),
+               List("Size", {"Fixed"}, &S::wmImageSize),
+               Pair("Scale", &S::wmImageScale, kScale)})}});
+  PrefRow date{K::Date, "Custom Timestamp", {}, &S::customTimestamp};
+  pages.push_back(PrefPage{
+      "Advanced", false, 0, 0,
+      {Text("Filename Mask", &S::filenameMask),
+       List("File Timestamp", {"Current", "Original", "Custom"}, &S::fileTimestamp), date,
+       List("Out Folders History", {"Clean On Exit", "Keep Folders"}, &S::outFoldersHistory),
+       Pair("Out Folders Number", &S::outFoldersNumber, kFolders),
+       Check("Keep Subfolders", &S::keepSubfolders)},
+      {}});
+  return pages;
+}
+
+// The controls after a row's label, left to right.
+std::vector<PrefControlKind> RowControls(PrefRowKind kind) {
+  using C = PrefControlKind;
+  switch (kind) {
+    case K::List: return {C::List};
+    case K::PictureList: return {C::PictureList};
+    case K::ListChooser: return {C::List, C::ChooserButton};
+    case K::ColorBox: return {C::PictureList, C::ChooserButton};
+    case K::Check: return {C::Check};
+    case K::Text: return {C::Text};
+    case K::TextChooser: return {C::Text, C::ChooserButton};
+    case K::NumberUnit: return {C::Digits, C::UnitList};
+    case K::SliderPair: return {C::Slider, C::NumberField};
+    case K::ColorButton: return {C::ColorButton, C::HexField};
+    case K::Date: return {C::DatePicker};
+  }
+  return {};
+}
+
+void AddRows(std::vector<PrefControl>& out, int& number, int page, int area,
+             const std::vector<PrefRow>& rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    out.push_back({number++, PrefControlKind::Label, page, area, &rows[r], static_cast<int>(r), 0});
+    int part = 1;
+    for (PrefControlKind kind : RowControls(rows[r].kind)) {
+      out.push_back({number++, kind, page, area, &rows[r], static_cast<int>(r), part++});
+    }
+  }
+}
+
+std::vector<PrefControl> NumberControls() {
+  std::vector<PrefControl> out;
+  int number = kPrefFirstNumber;
+  const std::vector<PrefPage>& pages = PreferencesPages();
+  for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
+    const PrefPage& page = pages[p];
+    out.push_back({number++, page.scroll ? PrefControlKind::ScrollArea : PrefControlKind::Container,
+                   p, -1, nullptr, -1, -1});
+    AddRows(out, number, p, -1, page.rows);
+    for (int a = 0; a < static_cast<int>(page.areas.size()); ++a) {
+      const PrefArea& area = page.areas[a];
+      out.push_back({number++,
+                     area.kind == PrefAreaKind::Scroll ? PrefControlKind::ScrollArea
+                                                       : PrefControlKind::FormatGroup,
+                     p, a, nullptr, -1, -1});
+      AddRows(out, number, p, a, area.rows);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<PrefPage>& PreferencesPages() {
+  static const std::vector<PrefPage> pages = BuildPages();
+  return pages;
+}
+
+const std::vector<PrefControl>& PreferencesControls() {
+  static const std::vector<PrefControl> controls = NumberControls();
+  return controls;
+}
+
+const PrefControl* FindPrefControl(int number) {
+  const std::vector<PrefControl>& controls = PreferencesControls();
+  const int index = number - kPrefFirstNumber;
+  if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
+  return &controls[index];
+}
+
+int PrefRowNumber(const PrefRow& row) {
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.row == &row && control.part == 1) return control.number;
+  }
+  return -1;
+}

@@ -1,0 +1,93 @@
+#include "app/preferences_values.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int32_t ReadFieldNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate the magnitude in 64 bits and stop growing it once it is past the range, so a long
+  // run of digits can neither overflow nor wrap.
+  int64_t magnitude = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (magnitude <= int64_t{INT32_MAX} + 1) magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  return ClampInt(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX);
+}
+
+int32_t ClampInt(int64_t value, int32_t low, int32_t high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return static_cast<int32_t>(value);
+}
+
+bool KeepTypedNumberText(std::string_view text, int32_t low) { return low < 0 && text == "-"; }
+
+std::string GammaText(int32_t value) {
+  value = ClampInt(value, 1, 999);
+  std::string text = std::to_string(value / 100) + ".";
+  text += static_cast<char>('0' + value / 10 % 10);
+  text += static_cast<char>('0' + value % 10);
+  return text;
+}
+
+int32_t ReadGammaText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Hundredths are counted exactly from the digits, so the halves-to-even rounding is decided on
+  // the decimal text as typed and not on a binary approximation of it.
+  int64_t hundredths = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (hundredths < 100000) hundredths = hundredths * 10 + (text[i] - '0');
+  }
+  hundredths *= 100;
+  int rest = 0;  // -1 below half, 0 exactly half or nothing, 1 above half
+  bool half = false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (int place = 0; place < 2; ++place) {
+      const int digit = (i < text.size() && IsDigit(text[i])) ? text[i++] - '0' : 0;
+      hundredths += digit * (place == 0 ? 10 : 1);
+    }
+    if (i < text.size() && IsDigit(text[i])) {
+      const int first = text[i++] - '0';
+      bool moreNonZero = false;
+      for (; i < text.size() && IsDigit(text[i]); ++i) moreNonZero |= text[i] != '0';
+      if (first > 5 || (first == 5 && moreNonZero)) rest = 1;
+      else if (first == 5) half = true;
+      else rest = (first > 0 || moreNonZero) ? -1 : 0;
+    }
+  }
+  if (rest > 0 || (half && hundredths % 2 == 1)) ++hundredths;
+  if (negative) hundredths = -hundredths;
+  return ClampInt(hundredths, 1, 999);
+}
+
+bool KeepTypedGammaText(std::string_view text) {
+  if (text.empty() || !IsDigit(text[0])) return false;
+  if (text.size() == 1) return true;
+  if (text[1] != '.' || text.size() > 4) return false;
+  for (size_t i = 2; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+  }
+  return true;
+}
+
+int32_t GammaFieldValue(float gamma) {
+  if (std::isnan(gamma)) return 100;
+  const double scaled = static_cast<double>(gamma) * 100.0;
+  if (scaled <= 1.0) return 1;
+  if (scaled >= 999.0) return 999;
+  return static_cast<int32_t>(std::nearbyint(scaled));
+}
+
+int32_t ClampDateValue(int64_t seconds) { return ClampInt(seconds, INT32_MIN, INT32_MAX); }

@@ -1,0 +1,134 @@
+// The Preferences window over the real main window, reached through the main loop's dispatch.
+#include "app/main_loop.h"
+#include "app/main_window.h"
+#include "app/themes.h"
+#include "app/window_numbers.h"
+#include "core/app_settings.h"
+#include "core/conversion_job.h"
+#include "core/format_lists.h"
+#include "core/icon_maps.h"
+#include "core/input_formats.h"
+#include "core/output_formats.h"
+#include "core/ui_texts.h"
+#include "platform/gui/window_layer.h"
+
+#include "support/test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kOk = 343;
+constexpr int kPageList = 13;
+
+class PreferencesMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", temp_.File("config").c_str(), 1);
+    BuildExtensionLists();
+    FillIconMaps();
+    LoadBuiltinImages();
+    LoadUiTexts();
+    InitInputFormats();
+    InitOutputFormats();
+    SetDefaultSettings(0);
+    gSettings.updateRange = 5;  // no update check at start
+    gSettings.settingsFilePath = temp_.File("config.ini");
+    gJob = ConversionJob{};
+    gJob.programFolder = temp_.path();
+    ThemeMap.clear();
+    ClearWindowEvents();
+    ASSERT_TRUE(OpenMainWindow());
+    StartMainWindow();
+    Pump();
+  }
+  void TearDown() override {
+    CloseWindow(kPreferencesWindow);
+    CloseWindow(kMainWindow);
+    ClearWindowEvents();
+  }
+  void Pump() {
+    LetWindowSystemRun(5);
+    DrainPostedWork();
+    while (PendingWindowEvents() > 0) HandleMainLoopEvent(PollWindowEvent());
+  }
+
+  testutil::TempDir temp_;
+};
+
+TEST_F(PreferencesMainWindowTest, TheMenuOpensGeneralAndOkEnablesTheMainWindowAgain) {
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+  Pump();
+  ASSERT_TRUE(IsWindowOpen(kPreferencesWindow));
+  EXPECT_FALSE(IsWindowEnabled(kMainWindow));
+  EXPECT_EQ(GetControlState(kPageList), 0);
+  // Centred on the main window.
+  int mx, my, mw, mh, px, py, pw, ph;
+  ASSERT_TRUE(GetWindowRect(kMainWindow, mx, my, mw, mh));
+  ASSERT_TRUE(GetWindowRect(kPreferencesWindow, px, py, pw, ph));
+  EXPECT_NEAR(px + pw / 2, mx + mw / 2, 4);
+  EXPECT_NEAR(py + ph / 2, my + mh / 2, 40);
+  ASSERT_TRUE(ClickControl(kOk));
+  Pump();
+  EXPECT_FALSE(IsWindowOpen(kPreferencesWindow));
+  EXPECT_TRUE(IsWindowEnabled(kMainWindow));
+}
+
+TEST_F(PreferencesMainWindowTest, TheFormatChosenOnTheOutputPageIsSelectedInTheMainWindow) {
+  ASSERT_TRUE(ClickToolbarButton(kFormatToolbar, kCmdOutputFormatOptions));
+  Pump();
+  ASSERT_TRUE(IsWindowOpen(kPreferencesWindow));
+  EXPECT_EQ(GetControlState(kPageList), 3);
+  const auto png = std::find(OutputExtensionList.begin(), OutputExtensionList.end(), "png");
+  const int index = static_cast<int>(png - OutputExtensionList.begin());
+  ASSERT_TRUE(ChooseItem(kPreferencesFormatBox, index));
+  Pump();
+  ASSERT_TRUE(ClickControl(kOk));
+  Pump();
+  EXPECT_EQ(gSettings.outputFormat, "png");
+  EXPECT_EQ(GetControlState(kOutputFormatBox), index);
+  EXPECT_EQ(GetControlText(kOutputFormatBox).rfind("PNG", 0), 0u);
+  // The next opening starts at General again.
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+  Pump();
+  EXPECT_EQ(GetControlState(kPageList), 0);
+}
+
+TEST_F(PreferencesMainWindowTest, AnotherIconSizeRebuildsTheToolbarAtThatSize) {
+  const int before = GetToolbarHeight(kMainToolbar);
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+  Pump();
+  ASSERT_TRUE(ChooseItem(kPageList, 1));
+  Pump();
+  ASSERT_TRUE(ChooseItem(27, 4));  // Huge: 64 pixels
+  Pump();
+  ASSERT_TRUE(ClickControl(kOk));
+  Pump();
+  EXPECT_EQ(gSettings.uiSize, 4);
+  EXPECT_EQ(gJob.interfaceChange, 0);
+  EXPECT_GT(GetToolbarHeight(kMainToolbar), before);
+  EXPECT_GE(GetToolbarHeight(kMainToolbar), 64);
+}
+
+TEST_F(PreferencesMainWindowTest, DefaultsShowBmpInTheMainWindow) {
+  gSettings.outputFormat = "tga";
+  FillOutputFormatCombo(kOutputFormatBox, true);
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+  Pump();
+  DialogAnswer yes;
+  yes.kind = kDialogMessage;
+  yes.button = kAnswerYes;
+  QueueDialogAnswer(yes);
+  ASSERT_TRUE(ClickControl(342));
+  Pump();
+  EXPECT_FALSE(IsWindowOpen(kPreferencesWindow));
+  EXPECT_EQ(gSettings.outputFormat, "bmp");
+  EXPECT_EQ(GetControlState(kOutputFormatBox), 0);
+  EXPECT_NE(testutil::ReadFileText(gSettings.settingsFilePath).find("Format = bmp"), std::string::npos);
+}
+
+}  // namespace
