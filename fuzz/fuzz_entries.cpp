@@ -2,12 +2,14 @@
 #include "support/test_util.h"
 
 #include "app/settings_file.h"
+#include "app/themes.h"
 #include "cli/command_line.h"
 #include "cli/profile_file.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
 #include "core/convert_image.h"
 #include "core/file_signature.h"
+#include "core/icon_maps.h"
 #include "core/format_lists.h"
 #include "core/icon_validation.h"
 #include "core/input_files.h"
@@ -15,6 +17,8 @@
 #include "core/output_formats.h"
 #include "core/preferences_file.h"
 #include "core/watermark_step.h"
+#include "platform/gui/image_slots.h"
+#include "platform/picture_decoder.h"
 
 #include <FreeImage.h>
 #include <IL/il.h>
@@ -256,6 +260,40 @@ int FuzzOptionParser(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int FuzzThemeArchive(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  auto wellFormed = [](int width, int height, size_t pixels) {
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           pixels == static_cast<size_t>(width) * static_cast<size_t>(height);
+  };
+  DecodedPicture picture;
+  if (DecodePicture(bytes, &picture)) {
+    Check(wellFormed(picture.width, picture.height, picture.argb.size()), "a decoded picture has its stated size");
+  } else {
+    Check(picture.argb.empty(), "a refused picture leaves no pixels");
+  }
+  // The same bytes as the archive of the chosen theme.
+  static const bool folders = std::filesystem::create_directories(Work().File("gfx"));
+  (void)folders;
+  WriteInput("gfx/fuzz.zip", data, size);
+  gJob.programFolder = Work().path();
+  gSettings.uiTheme = "fuzz";
+  gSettings.uiSize = static_cast<int32_t>(Hash(data, size) % 5);
+  FillIconMaps();
+  ThemeMap.clear();
+  for (int slot = 0; slot < kImageSlotCount; ++slot) ClearImageSlot(slot);
+  ScanThemes();
+  Check(ThemeMap.size() == 1 && ThemeMap[0].key == "fuzz", "the archive is listed by its key");
+  LoadTheme(true, true, true);
+  Check(gSettings.uiTheme == "fuzz", "an existing theme stays chosen");
+  for (int slot = 0; slot < kImageSlotCount; ++slot) {
+    if (const SlotImage* image = GetImageSlot(slot)) {
+      Check(wellFormed(image->width, image->height, image->argb.size()), "a slot holds a whole picture");
+    }
+  }
+  return 0;
+}
+
 std::span<const FuzzTarget> FuzzTargets() {
   static const FuzzTarget targets[] = {
       {"icon_conversion", FuzzIconConversion},
@@ -263,6 +301,7 @@ std::span<const FuzzTarget> FuzzTargets() {
       {"preferences_file", FuzzPreferencesFile},
       {"input_list", FuzzInputList},
       {"option_parser", FuzzOptionParser},
+      {"theme_archive", FuzzThemeArchive},
   };
   return targets;
 }

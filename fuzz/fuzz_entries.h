@@ -19,6 +19,9 @@ int FuzzPreferencesFile(const uint8_t* data, size_t size);
 int FuzzInputList(const uint8_t* data, size_t size);
 // The command line's option loop on the bytes split at NUL characters into arguments.
 int FuzzOptionParser(const uint8_t* data, size_t size);
+// The picture decoder on the bytes, then the bytes as the chosen theme's archive through
+// ScanThemes and LoadTheme: every slot ends up empty or holding a whole picture.
+int FuzzThemeArchive(const uint8_t* data, size_t size);
 
 struct FuzzTarget {
   const char* name;  // also the folder of its seeds under fuzz/corpus/

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a while with libFuzzer (clang, AddressSanitizer, UBSan).
 #   fuzz/run.sh <target> [seconds]    targets: icon_conversion file_signature preferences_file
-#                                     input_list option_parser; default 300 seconds
+#                                     input_list option_parser theme_archive; default 300 seconds
 # Builds into build-fuzz/ (or $GLINTROVE_FUZZ_BUILD_DIR). New inputs collect in
 # build-fuzz/corpus/<target>/, crashes and slow inputs in build-fuzz/findings/<target>/; copy
 # a finding that was mended into tests/data/malformed/ so the ordinary tests replay it.

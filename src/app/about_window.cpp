@@ -2,16 +2,14 @@
 
 #include <string>
 
+#include "app/maker_pages.h"
+#include "app/window_numbers.h"
 #include "core/build_constants.h"
 #include "core/startup.h"
 #include "core/ui_texts.h"
-#include "app/maker_pages.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
-
-constexpr int kMainWindow = 0;
-constexpr int kAboutWindow = 8;
 
 constexpr int kBanner = 369;
 constexpr int kTitleLine = 371;

@@ -4,15 +4,13 @@
 
 #include "app/maker_pages.h"
 #include "app/message_boxes.h"
+#include "app/window_numbers.h"
 #include "core/conversion_job.h"
 #include "core/startup.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
-
-constexpr int kMainWindow = 0;
-constexpr int kConverterWindow = 6;
 
 constexpr int kFromLabel = 358;
 constexpr int kFromField = 359;
@@ -23,9 +21,19 @@ constexpr int kEscapeCommand = 363;
 
 std::string Text(const char* key) { return GetUiText("Custom-Converter", key); }
 
-// Only ASCII letters and digits survive, so whatever is typed cannot change the search page's
-// path (no '/', '?', '#', '%' or blanks reach the address).
-std::string LettersAndDigits(const std::string& text) {
+std::string SearchPageAddress(const std::string& from, const std::string& to) {
+  return "https://" + MakerWebHost() + "/find/" + from + "-" + to + "/";
+}
+
+void CloseConverterWindow() {
+  EnableWindow(kMainWindow, true);
+  CloseWindow(kCustomConverterWindow);
+  ActivateWindow(kMainWindow);
+}
+
+}  // namespace
+
+std::string KeepAlphanumerics(const std::string& text) {
   std::string kept;
   for (const char c : text) {
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) kept += c;
@@ -33,40 +41,28 @@ std::string LettersAndDigits(const std::string& text) {
   return kept;
 }
 
-std::string SearchPageAddress(const std::string& from, const std::string& to) {
-  return "https://" + MakerWebHost() + "/find/" + from + "-" + to + "/";
-}
-
-void CloseConverterWindow() {
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kConverterWindow);
-  ActivateWindow(kMainWindow);
-}
-
-}  // namespace
-
 bool ReadConverterQuery() {
-  gJob.converterFrom = LettersAndDigits(GetControlText(kFromField));
-  gJob.converterTo = LettersAndDigits(GetControlText(kToField));
+  gJob.converterFrom = KeepAlphanumerics(GetControlText(kFromField));
+  gJob.converterTo = KeepAlphanumerics(GetControlText(kToField));
   return !gJob.converterFrom.empty() && !gJob.converterTo.empty();
 }
 
 void OpenCustomConverterWindow() {
-  if (!OpenWindow(kConverterWindow, 0, 0, 370, 60, Text("Title"),
+  if (!OpenWindow(kCustomConverterWindow, 0, 0, 370, 60, Text("Title"),
                   kWindowCloseBox | kWindowHidden | kWindowCentered, kMainWindow)) {
     return;
   }
-  const ControlParent in{kConverterWindow, -1};
+  const ControlParent in{kCustomConverterWindow, -1};
   CreateLabel(kFromLabel, in, 10, 23, 40, 20, Text("From"));
   CreateTextField(kFromField, in, 50, 20, 80, 20, std::string());
   CreateLabel(kToLabel, in, 150, 23, 30, 20, Text("To"));
   CreateTextField(kToField, in, 180, 20, 80, 20, std::string());
   CreateButton(kSearchButton, in, 280, 18, 80, 25, Text("Search"), kButtonDefault);
-  AddShortcut(kConverterWindow, kKeyReturn, kSearchButton);
-  AddShortcut(kConverterWindow, kKeyEscape, kEscapeCommand);
-  ShowWindow(kConverterWindow, true);
+  AddShortcut(kCustomConverterWindow, kKeyReturn, kSearchButton);
+  AddShortcut(kCustomConverterWindow, kKeyEscape, kEscapeCommand);
+  ShowWindow(kCustomConverterWindow, true);
   EnableWindow(kMainWindow, false);
-  ActivateWindow(kConverterWindow);
+  ActivateWindow(kCustomConverterWindow);
   SetActiveControl(kFromField);
 }
 
@@ -81,14 +77,14 @@ void HandleCustomConverterEvent(const WindowEvent& event) {
     CloseConverterWindow();
   } else if (event.source == kSearchButton) {
     if (ReadConverterQuery()) {
-      ShowWindow(kConverterWindow, false);
+      ShowWindow(kCustomConverterWindow, false);
       OpenWithShell(SearchPageAddress(gJob.converterFrom, gJob.converterTo));
       CloseConverterWindow();
     } else {
       ShowWarning(GetUiText("Msg", "Empty extensions"));
       // The box stands over the main window, so the keyboard would otherwise be left with
       // nobody: hand it back to the fields.
-      ActivateWindow(kConverterWindow);
+      ActivateWindow(kCustomConverterWindow);
     }
   }
 }

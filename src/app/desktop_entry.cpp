@@ -5,6 +5,7 @@
 
 #include "app/desktop_face.h"
 #include "app/desktop_start.h"
+#include "app/screenshot_mode.h"
 #include "app/uninstall_prompt.h"
 
 extern "C" void GlintroveDesktopStart(int argc, char** argv) {
@@ -17,9 +18,8 @@ extern "C" void GlintroveDesktopStart(int argc, char** argv) {
 }
 
 extern "C" void GlintroveScreenshots(const char* folder) {
-  (void)folder;
   if (!StartDesktopWindowSystem()) return;
-  std::fputs("glintrove: the screenshot (-T) mode is not built yet\n", stderr);
+  RunScreenshotMode(folder != nullptr ? folder : "");
 }
 
 extern "C" void GlintroveUninstallPrompt() {

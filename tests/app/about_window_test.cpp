@@ -3,55 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/fake_opener.h"
+#include "app/owner_main_window.h"
 #include "app/maker_pages.h"
 #include "core/build_constants.h"
-#include "core/ui_texts.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
 
-constexpr int kMainWindow = 0;
-constexpr int kAboutWindow = 8;
 constexpr int kBanner = 369;
 constexpr int kTitleLine = 371;
 constexpr int kWebLink = 376;
 constexpr int kMailLink = 377;
 constexpr int kOkButton = 381;
 
-// The main window's events go nowhere here; the About window's reach its handler, as the main
-// loop hands them over.
-void DeliverAboutEvents() {
-  LetWindowSystemRun(20);
-  while (PendingWindowEvents() > 0) {
-    const WindowEvent event = PollWindowEvent();
-    if (event.window == kAboutWindow) HandleAboutEvent(event);
-  }
-}
-
 class AboutWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadUiTexts();
-    SlotImage banner;
-    banner.width = 360;
-    banner.height = 40;
-    banner.argb.assign(360 * 40, 0xFF2060A0u);
-    SetImageSlot(0, banner);
-    ASSERT_TRUE(OpenWindow(kMainWindow, 100, 80, 510, 330, "main", kWindowCloseBox));
-    ActivateWindow(kMainWindow);
-    LetWindowSystemRun(20);
+    OpenOwnerMainWindow(temp_);
     OpenAboutWindow();
     LetWindowSystemRun(20);
   }
   void TearDown() override {
     CloseWindow(kAboutWindow);
-    CloseWindow(kMainWindow);
-    ClearImageSlot(0);
-    ClearWindowEvents();
+    CloseOwnerMainWindow();
   }
+  testutil::TempDir temp_;
 };
 
 TEST_F(AboutWindowTest, OpensCentredOverTheDisabledMainWindow) {
@@ -77,6 +57,19 @@ TEST_F(AboutWindowTest, OpensCentredOverTheDisabledMainWindow) {
   EXPECT_EQ(by, 0);
   EXPECT_EQ(bw, 360);
   EXPECT_EQ(bh, 40);
+  // The banner is the built-in picture of slot 0, shown unscaled across the top.
+  const SlotImage* banner = GetImageSlot(0);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_EQ(banner->width, 360);
+  ASSERT_EQ(banner->height, 40);
+  SlotImage shot;
+  ASSERT_TRUE(GrabWindowImage(kAboutWindow, false, shot));
+  ASSERT_GE(shot.height, 40);
+  for (const auto& [px, py] : {std::pair{10, 5}, std::pair{180, 20}, std::pair{350, 35}}) {
+    EXPECT_EQ(shot.argb[static_cast<size_t>(py) * shot.width + px] | 0xFF000000u,
+              banner->argb[static_cast<size_t>(py) * 360 + px] | 0xFF000000u)
+        << px << "," << py;
+  }
 }
 
 // Every way out closes it and gives the main window back.
@@ -98,7 +91,7 @@ TEST_F(AboutWindowTest, OkEnterEscAndTheCloseBoxCloseIt) {
       LetWindowSystemRun(20);
     }
     ASSERT_TRUE(way.act());
-    DeliverAboutEvents();
+    DeliverEvents();
     EXPECT_FALSE(IsWindowOpen(kAboutWindow));
     EXPECT_TRUE(IsWindowEnabled(kMainWindow));
   }
@@ -107,10 +100,10 @@ TEST_F(AboutWindowTest, OkEnterEscAndTheCloseBoxCloseIt) {
 TEST_F(AboutWindowTest, LinksOpenTheMakersPageAndMailAndKeepTheWindowOpen) {
   FakeOpener opener;
   ASSERT_TRUE(ClickControl(kWebLink));
-  DeliverAboutEvents();
+  DeliverEvents();
   ASSERT_EQ(opener.Opened(1).size(), 1u);
   ASSERT_TRUE(ClickControl(kMailLink));
-  DeliverAboutEvents();
+  DeliverEvents();
   const auto opened = opener.Opened(2);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://" + MakerWebHost() + "/");

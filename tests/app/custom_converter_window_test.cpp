@@ -5,56 +5,43 @@
 #include <string>
 
 #include "app/fake_opener.h"
+#include "app/owner_main_window.h"
 #include "app/maker_pages.h"
 #include "core/conversion_job.h"
-#include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
 
-constexpr int kMainWindow = 0;
-constexpr int kConverterWindow = 6;
 constexpr int kFromField = 359;
 constexpr int kToField = 361;
 constexpr int kSearchButton = 362;
 
-void DeliverConverterEvents() {
-  LetWindowSystemRun(20);
-  while (PendingWindowEvents() > 0) {
-    const WindowEvent event = PollWindowEvent();
-    if (event.window == kConverterWindow) HandleCustomConverterEvent(event);
-  }
-}
-
 class CustomConverterWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadUiTexts();
     TakeDialogRequests();
-    ASSERT_TRUE(OpenWindow(kMainWindow, 100, 80, 510, 330, "main", kWindowCloseBox));
-    ActivateWindow(kMainWindow);
-    LetWindowSystemRun(20);
+    OpenOwnerMainWindow(temp_);
     OpenCustomConverterWindow();
     LetWindowSystemRun(20);
   }
   void TearDown() override {
-    CloseWindow(kConverterWindow);
-    CloseWindow(kMainWindow);
-    ClearWindowEvents();
+    CloseWindow(kCustomConverterWindow);
+    CloseOwnerMainWindow();
   }
+  testutil::TempDir temp_;
 };
 
 TEST_F(CustomConverterWindowTest, OpensCentredWithTheCursorInFrom) {
-  ASSERT_TRUE(IsWindowVisible(kConverterWindow));
-  EXPECT_EQ(GetWindowTitle(kConverterWindow), "Find a File Converter");
+  ASSERT_TRUE(IsWindowVisible(kCustomConverterWindow));
+  EXPECT_EQ(GetWindowTitle(kCustomConverterWindow), "Find a File Converter");
   int x, y, w, h, mx, my, mw, mh;
-  ASSERT_TRUE(GetWindowRect(kConverterWindow, x, y, w, h));
+  ASSERT_TRUE(GetWindowRect(kCustomConverterWindow, x, y, w, h));
   ASSERT_TRUE(GetWindowRect(kMainWindow, mx, my, mw, mh));
   EXPECT_EQ(w, 370);
   EXPECT_EQ(h, 60);
   EXPECT_NEAR(x + w / 2, mx + mw / 2, 4);
   EXPECT_FALSE(IsWindowEnabled(kMainWindow));
-  EXPECT_EQ(GetActiveControl(kConverterWindow), kFromField);
+  EXPECT_EQ(GetActiveControl(kCustomConverterWindow), kFromField);
 }
 
 // Typed text is cleaned to ASCII letters and digits, letter case kept; whatever else is typed
@@ -73,19 +60,19 @@ TEST_F(CustomConverterWindowTest, SearchOpensThePageForTheCleanedExtensions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     FakeOpener opener;
-    if (!IsWindowOpen(kConverterWindow)) {
+    if (!IsWindowOpen(kCustomConverterWindow)) {
       OpenCustomConverterWindow();
       LetWindowSystemRun(20);
     }
     ASSERT_TRUE(TypeText(kFromField, c.from));
     ASSERT_TRUE(TypeText(kToField, c.to));
     ASSERT_TRUE(ClickControl(kSearchButton));
-    DeliverConverterEvents();
+    DeliverEvents();
     const auto opened = opener.Opened(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://" + MakerWebHost() + "/find/" + c.pair + "/");
     EXPECT_EQ(gJob.converterFrom + "-" + gJob.converterTo, c.pair);
-    EXPECT_FALSE(IsWindowOpen(kConverterWindow));
+    EXPECT_FALSE(IsWindowOpen(kCustomConverterWindow));
     EXPECT_TRUE(IsWindowEnabled(kMainWindow));
   }
   EXPECT_TRUE(TakeDialogRequests().empty());
@@ -95,12 +82,12 @@ TEST_F(CustomConverterWindowTest, EnterActsAsSearch) {
   FakeOpener opener;
   ASSERT_TRUE(TypeText(kFromField, "ico"));
   ASSERT_TRUE(TypeText(kToField, "bmp"));
-  ASSERT_TRUE(PressKey(kConverterWindow, kKeyReturn));
-  DeliverConverterEvents();
+  ASSERT_TRUE(PressKey(kCustomConverterWindow, kKeyReturn));
+  DeliverEvents();
   const auto opened = opener.Opened(1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "https://" + MakerWebHost() + "/find/ico-bmp/");
-  EXPECT_FALSE(IsWindowOpen(kConverterWindow));
+  EXPECT_FALSE(IsWindowOpen(kCustomConverterWindow));
 }
 
 TEST_F(CustomConverterWindowTest, AnEmptyFieldWarnsAndKeepsTheWindowOpen) {
@@ -118,13 +105,13 @@ TEST_F(CustomConverterWindowTest, AnEmptyFieldWarnsAndKeepsTheWindowOpen) {
     ok.kind = kDialogMessage;
     QueueDialogAnswer(ok);
     ASSERT_TRUE(ClickControl(kSearchButton));
-    DeliverConverterEvents();
+    DeliverEvents();
     const auto asked = TakeDialogRequests();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Warning");
     EXPECT_EQ(asked[0].text, "Please, fill all required fields and try again!");
     EXPECT_TRUE(asked[0].flags & kBoxIconWarning);
-    EXPECT_TRUE(IsWindowVisible(kConverterWindow));
+    EXPECT_TRUE(IsWindowVisible(kCustomConverterWindow));
     EXPECT_FALSE(IsWindowEnabled(kMainWindow));
   }
   EXPECT_TRUE(opener.OpenedAfterPause().empty());
@@ -134,18 +121,18 @@ TEST_F(CustomConverterWindowTest, EscAndTheCloseBoxCloseWithoutOpeningAnything) 
   FakeOpener opener;
   ASSERT_TRUE(TypeText(kFromField, "ico"));
   ASSERT_TRUE(TypeText(kToField, "png"));
-  ASSERT_TRUE(PressKey(kConverterWindow, kKeyEscape));
-  DeliverConverterEvents();
-  EXPECT_FALSE(IsWindowOpen(kConverterWindow));
+  ASSERT_TRUE(PressKey(kCustomConverterWindow, kKeyEscape));
+  DeliverEvents();
+  EXPECT_FALSE(IsWindowOpen(kCustomConverterWindow));
   EXPECT_TRUE(IsWindowEnabled(kMainWindow));
 
   OpenCustomConverterWindow();
   LetWindowSystemRun(20);
   ASSERT_TRUE(TypeText(kFromField, "ico"));
   ASSERT_TRUE(TypeText(kToField, "png"));
-  ASSERT_TRUE(CloseWindowAsUser(kConverterWindow));
-  DeliverConverterEvents();
-  EXPECT_FALSE(IsWindowOpen(kConverterWindow));
+  ASSERT_TRUE(CloseWindowAsUser(kCustomConverterWindow));
+  DeliverEvents();
+  EXPECT_FALSE(IsWindowOpen(kCustomConverterWindow));
   EXPECT_TRUE(IsWindowEnabled(kMainWindow));
   EXPECT_TRUE(opener.OpenedAfterPause().empty());
 }

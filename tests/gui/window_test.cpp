@@ -222,6 +222,20 @@ TEST_F(WindowTest, WorkPostedFromAnotherThreadRunsInOrderOnTheUserInterfaceThrea
   for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
 }
 
+TEST_F(WindowTest, PostedWorkRunsDuringAWaitWithoutEndingIt) {
+  OpenMain();
+  bool ran = false;
+  std::thread worker([&ran] { RunOnUiThread([&ran] { ran = true; }); });
+  const auto start = std::chrono::steady_clock::now();
+  const WindowEvent event = WaitWindowEvent(60);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  worker.join();
+  DrainPostedWork();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(event.kind, kEventNone);
+  EXPECT_GE(waited, std::chrono::milliseconds(55));
+}
+
 TEST_F(WindowTest, DroppedFilesArriveAsTheirExactBytes) {
   OpenMain();
   EXPECT_FALSE(DropFiles(kMain, {"/tmp/a.ico"}));  // drops not accepted yet
