@@ -37,15 +37,17 @@ std::string ValueText(const AppSettings& s, const SettingDef& def) {
   if (def.kind == SettingKind::Int32 && def.member == SettingMember(&S::cfg)) {
     return std::to_string(kSettingsVersion);
   }
-  if (auto p = std::get_if<std::string S::*>(&def.member)) return s.*(*p);
-  if (auto p = std::get_if<float S::*>(&def.member)) return FormatPreferencesDecimal(s.*(*p));
-  return std::to_string(GetSettingInt(s, def));
+  return VisitSetting(
+      s, def.member, [](const std::string& v) { return v; },
+      [](float v) { return FormatPreferencesDecimal(v); },
+      [&](const auto&) { return std::to_string(GetSettingInt(s, def)); });
 }
 
 void ReadValue(AppSettings& s, const SettingDef& def, const std::string& value) {
-  if (auto p = std::get_if<std::string S::*>(&def.member)) s.*(*p) = value;
-  else if (auto p = std::get_if<float S::*>(&def.member)) s.*(*p) = ReadPreferencesDecimal(value);
-  else SetSettingInt(s, def, ReadPreferencesNumber(value));
+  VisitSetting(
+      s, def.member, [&](std::string& v) { v = value; },
+      [&](float& v) { v = ReadPreferencesDecimal(value); },
+      [&](auto&) { SetSettingInt(s, def, ReadPreferencesNumber(value)); });
 }
 
 // The group's rows in the order config.ini lists them.

@@ -17,7 +17,8 @@ using S = AppSettings;
 using K = OptionKind;
 namespace W = WordCategory;
 
-OptionRow Frame(const char* name, const char* shortName, OptionKind kind, OptionRole role) {
+// An option that steers the run itself (input, output, mode flags) rather than a setting.
+OptionRow RunOption(const char* name, const char* shortName, OptionKind kind, OptionRole role) {
   return OptionRow{name, shortName, kind, role, -1, {}, 1, {}, 0, nullptr, false, true};
 }
 
@@ -83,13 +84,13 @@ std::vector<OptionRow> OutputRows() {
 std::vector<OptionRow> BuildTable() {
   std::vector<OptionRow> rows = {
       // The run itself.
-      Frame("--INPUT", "-I", K::Text, OptionRole::Input),
-      Frame("--OUTPUT", "-O", K::Text, OptionRole::Output),
-      Frame("--CONVERSION", "-C", K::Text, OptionRole::Conversion),
-      Frame("--PROFILE", nullptr, K::Text, OptionRole::Profile),
-      Frame("--DEBUG", "-D", K::Flag, OptionRole::Debug),
-      Frame("--QUIET", "-Q", K::Flag, OptionRole::Quiet),
-      Frame("--PAUSE", "-P", K::Flag, OptionRole::Pause),
+      RunOption("--INPUT", "-I", K::Text, OptionRole::Input),
+      RunOption("--OUTPUT", "-O", K::Text, OptionRole::Output),
+      RunOption("--CONVERSION", "-C", K::Text, OptionRole::Conversion),
+      RunOption("--PROFILE", nullptr, K::Text, OptionRole::Profile),
+      RunOption("--DEBUG", "-D", K::Flag, OptionRole::Debug),
+      RunOption("--QUIET", "-Q", K::Flag, OptionRole::Quiet),
+      RunOption("--PAUSE", "-P", K::Flag, OptionRole::Pause),
 
       // Input. Only the ICO frame choice affects a conversion; the rest are kept for the window.
       Word("--DDS-LOAD-AS", W::DdsLoadAs, &S::ddsLoadAs),
@@ -281,13 +282,9 @@ float ReadOptionDecimal(std::string_view text) {
 void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings& s) {
   if (row.role != OptionRole::Setting) return;
   switch (row.kind) {
-    case OptionKind::Text:
-      if (auto p = std::get_if<std::string S::*>(&row.target)) s.*(*p) = std::string(value);
-      break;
+    case OptionKind::Text: SetSettingText(s, row.target, std::string(value)); break;
     case OptionKind::Number: SetSettingInt(s, row.target, ReadOptionNumber(value)); break;
-    case OptionKind::Decimal:
-      if (auto p = std::get_if<float S::*>(&row.target)) s.*(*p) = ReadOptionDecimal(value);
-      break;
+    case OptionKind::Decimal: SetSettingDecimal(s, row.target, ReadOptionDecimal(value)); break;
     case OptionKind::Word:
       SetSettingInt(s, row.target, ParseOptionWord(row.wordCategory, TrimBlanks(value)));
       break;

@@ -197,18 +197,15 @@ const SettingDef* FindSetting(const std::string& group, const std::string& key) 
 }
 
 int32_t GetSettingInt(const AppSettings& s, const SettingDef& def) {
-  if (auto p = std::get_if<int32_t S::*>(&def.member)) return s.*(*p);
-  if (auto p = std::get_if<int8_t S::*>(&def.member)) return s.*(*p);
-  if (auto p = std::get_if<uint8_t S::*>(&def.member)) return s.*(*p);
-  if (auto p = std::get_if<float S::*>(&def.member)) return static_cast<int32_t>(s.*(*p));
-  return 0;
+  return VisitSetting(
+      s, def.member, [](const std::string&) { return int32_t{0}; },
+      [](float v) { return static_cast<int32_t>(v); }, [](auto v) { return static_cast<int32_t>(v); });
 }
 
 void SetSettingInt(AppSettings& s, const SettingMember& member, int64_t value) {
-  if (auto p = std::get_if<int32_t S::*>(&member)) s.*(*p) = static_cast<int32_t>(value);
-  else if (auto p = std::get_if<int8_t S::*>(&member)) s.*(*p) = static_cast<int8_t>(value);
-  else if (auto p = std::get_if<uint8_t S::*>(&member)) s.*(*p) = static_cast<uint8_t>(value);
-  else if (auto p = std::get_if<float S::*>(&member)) s.*(*p) = static_cast<float>(value);
+  VisitSetting(
+      s, member, [](std::string&) {}, [&](float& v) { v = static_cast<float>(value); },
+      [&](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(value); });
 }
 
 void SetSettingInt(AppSettings& s, const SettingDef& def, int64_t value) {
@@ -218,8 +215,13 @@ void SetSettingInt(AppSettings& s, const SettingDef& def, int64_t value) {
 int32_t* OutputBppSetting(AppSettings& s, const std::string& ext) {
   const SettingDef* def = FindSetting("Output", ext + " BPP");
   if (!def) return nullptr;
-  auto p = std::get_if<int32_t S::*>(&def->member);
-  return p ? &(s.*(*p)) : nullptr;
+  return VisitSetting(
+      s, def->member, [](std::string&) -> int32_t* { return nullptr; },
+      [](float&) -> int32_t* { return nullptr; },
+      [](auto& v) -> int32_t* {
+        if constexpr (std::is_same_v<decltype(v), int32_t&>) return &v;
+        else return nullptr;
+      });
 }
 
 int32_t NowDateValue() {
@@ -241,27 +243,37 @@ int32_t CenterWindowY(int32_t height, int32_t fallback) {
   return fallback;
 }
 
+namespace {
+
+std::string FirstOf(const std::vector<std::string>& list) {
+  return list.empty() ? std::string() : list.front();
+}
+
+}  // namespace
+
+void SetSettingText(AppSettings& s, const SettingMember& member, const std::string& value) {
+  VisitSetting(s, member, [&](std::string& v) { v = value; }, [](float&) {}, [](auto&) {});
+}
+
+void SetSettingDecimal(AppSettings& s, const SettingMember& member, float value) {
+  VisitSetting(s, member, [](std::string&) {}, [&](float& v) { v = value; }, [](auto&) {});
+}
+
 int SetDefaultSettings(int forCommandLine) {
   AppSettings& s = gSettings;
   for (const SettingDef& def : kSettings) {
     switch (def.defaultKind) {
       case D::Value:
-        if (auto p = std::get_if<std::string S::*>(&def.member)) s.*(*p) = def.textValue;
-        else if (auto p = std::get_if<float S::*>(&def.member)) s.*(*p) = def.floatValue;
-        else SetSettingInt(s, def, def.intValue);
+        VisitSetting(
+            s, def.member, [&](std::string& v) { v = def.textValue; },
+            [&](float& v) { v = def.floatValue; }, [&](auto&) { SetSettingInt(s, def, def.intValue); });
         break;
       case D::Now: SetSettingInt(s, def, NowDateValue()); break;
       // Width and Height come after X and Y in the record but are the constants 510 and 330.
       case D::CenterX: SetSettingInt(s, def, CenterWindowX(510, 100)); break;
       case D::CenterY: SetSettingInt(s, def, CenterWindowY(330, 100)); break;
-      case D::FirstInputExt:
-        s.*std::get<std::string S::*>(def.member) =
-            InputExtensionList.empty() ? std::string() : InputExtensionList.front();
-        break;
-      case D::FirstOutputExt:
-        s.*std::get<std::string S::*>(def.member) =
-            OutputExtensionList.empty() ? std::string() : OutputExtensionList.front();
-        break;
+      case D::FirstInputExt: SetSettingText(s, def.member, FirstOf(InputExtensionList)); break;
+      case D::FirstOutputExt: SetSettingText(s, def.member, FirstOf(OutputExtensionList)); break;
       case D::KeepAspect: SetSettingInt(s, def, forCommandLine ? 0 : 1); break;
     }
   }

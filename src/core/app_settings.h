@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 struct AppSettings {
@@ -205,6 +206,23 @@ struct SettingDef {
   int8_t fileOrder = 0;
 };
 
+// Calls the handler that fits the type of the member of s: text with std::string&, decimal
+// with float&, whole with the int32_t&, int8_t& or uint8_t& (const when s is const). Every
+// handler returns the same type.
+template <typename Settings, typename Text, typename Decimal, typename Whole>
+decltype(auto) VisitSetting(Settings& s, const SettingMember& member, Text&& text, Decimal&& decimal,
+                            Whole&& whole) {
+  return std::visit(
+      [&](auto p) -> decltype(auto) {
+        auto& value = s.*p;
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, std::string>) return text(value);
+        else if constexpr (std::is_same_v<Value, float>) return decimal(value);
+        else return whole(value);
+      },
+      member);
+}
+
 // Every persisted setting in record order.
 std::span<const SettingDef> PersistedSettings();
 // The row of group/key (ASCII case-insensitive), or nullptr.
@@ -215,6 +233,10 @@ int32_t GetSettingInt(const AppSettings& s, const SettingDef& def);
 void SetSettingInt(AppSettings& s, const SettingDef& def, int64_t value);
 // The same store for a bare member, narrowed to its width; a text member is left alone.
 void SetSettingInt(AppSettings& s, const SettingMember& member, int64_t value);
+
+// Stores into a text or a decimal member; a member of another type is left alone.
+void SetSettingText(AppSettings& s, const SettingMember& member, const std::string& value);
+void SetSettingDecimal(AppSettings& s, const SettingMember& member, float value);
 
 // The "<EXT> BPP" setting of an output extension ("bmp" -> bmpBpp), or nullptr.
 int32_t* OutputBppSetting(AppSettings& s, const std::string& ext);

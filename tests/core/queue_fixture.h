@@ -16,14 +16,12 @@
 #include "core/input_file_map.h"
 #include "core/progress_state.h"
 #include "platform/file_system.h"
+#include "support/test_util.h"
 
 class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedSettings_ = gSettings;
-    char pattern[] = "/tmp/glintrove_queue_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = std::string(pattern) + "/";
     BuildExtensionLists();
     InitInputFormats();
     InitOutputFormats();
@@ -34,7 +32,6 @@ class QueueTest : public ::testing::Test {
     ResetProgressResult();
   }
   void TearDown() override {
-    std::filesystem::remove_all(root_);
     InputFileMap.Clear();
     gSettings = savedSettings_;
   }
@@ -52,6 +49,7 @@ class QueueTest : public ::testing::Test {
     return paths;
   }
 
-  std::string root_;
+  testutil::TempDir temp_;
+  const std::string root_ = temp_.path();
   AppSettings savedSettings_;
 };

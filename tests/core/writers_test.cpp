@@ -5,6 +5,7 @@
 #include "core/output_formats.h"
 #include "pipeline_images.h"
 #include "platform/file_system.h"
+#include "support/test_util.h"
 
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -66,15 +67,12 @@ bool DecodeRle8(const std::string& data, size_t at, int width, int height,
 class WritersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glintrove-writers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
     gJob.target = OutputTarget{};
     ilInit();
     iluInit();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  testutil::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 // An 8-bit image whose pixels use indices 0..colours-1, palette entry i = (i, 2i, 255 - i).

@@ -17,6 +17,7 @@
 #include "core/build_constants.h"
 #include "core/startup.h"
 #include "platform/single_instance.h"
+#include "support/test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -112,16 +113,12 @@ class LockHolder {
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/glintrove_si_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
     runtime_ = root_ + "/run";
     home_ = root_ + "/home";
     fs::create_directories(runtime_);
     fs::create_directories(home_);
     chmod(runtime_.c_str(), 0700);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<std::string> Env(bool withRuntime) const {
     std::vector<std::string> env{"HOME=" + home_, "PATH=/usr/bin:/bin", "TMPDIR=" + root_};
@@ -129,7 +126,9 @@ class SingleInstanceTest : public ::testing::Test {
     return env;
   }
 
-  std::string root_, runtime_, home_;
+  testutil::TempDir temp_;
+  const std::string root_ = temp_.path().substr(0, temp_.path().size() - 1);
+  std::string runtime_, home_;
 };
 
 // These runs have no display: the desktop start gets past the lock and ends with this line.

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "support/test_util.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -13,13 +14,8 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/glintrove_fs_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = std::string(pattern) + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::string root_;
+  testutil::TempDir temp_;
+  const std::string root_ = temp_.path();
 };
 
 // Restores the time zone after a test that changes it.

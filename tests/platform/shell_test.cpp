@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "support/test_util.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,9 +19,8 @@ namespace {
 
 // A stand-in opener on PATH records how many arguments it got and the first one verbatim.
 TEST(ShellTest, TargetReachesTheOpenerAsOneUntouchedArgument) {
-  char tmpl[] = "/tmp/glintrove_shell_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  fs::path dir = tmpl;
+  const testutil::TempDir temp;
+  const fs::path dir = temp.path();
   fs::path record = dir / "record";
   fs::path opener = dir / "xdg-open";
   {
@@ -48,7 +48,6 @@ TEST(ShellTest, TargetReachesTheOpenerAsOneUntouchedArgument) {
   EXPECT_EQ(count, "1");
   EXPECT_EQ(first, target);
   EXPECT_FALSE(fs::exists(dir / "x"));
-  fs::remove_all(dir);
 }
 
 TEST(ShellTest, MissingOpenerIsReportedNotFatal) {

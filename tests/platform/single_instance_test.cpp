@@ -1,4 +1,5 @@
 #include "platform/single_instance.h"
+#include "support/test_util.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,16 +15,12 @@ namespace {
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/glintrove_lock_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     SaveEnv("XDG_RUNTIME_DIR", savedRuntime_, hadRuntime_);
     SaveEnv("TMPDIR", savedTmp_, hadTmp_);
   }
   void TearDown() override {
     RestoreEnv("XDG_RUNTIME_DIR", savedRuntime_, hadRuntime_);
     RestoreEnv("TMPDIR", savedTmp_, hadTmp_);
-    fs::remove_all(dir_);
   }
   static void SaveEnv(const char* name, std::string& value, bool& had) {
     const char* v = getenv(name);
@@ -38,7 +35,9 @@ class InstanceLockTest : public ::testing::Test {
     }
   }
 
-  std::string dir_;
+  testutil::TempDir temp_;
+  // Without the trailing '/', as a runtime folder is usually given.
+  const std::string dir_ = temp_.path().substr(0, temp_.path().size() - 1);
   std::string savedRuntime_, savedTmp_;
   bool hadRuntime_ = false, hadTmp_ = false;
 };
