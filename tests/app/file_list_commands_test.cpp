@@ -163,6 +163,17 @@ TEST_F(FileListCommandsTest, DeleteLeavesTheExpectedRowSelected) {
   }
 }
 
+TEST_F(FileListCommandsTest, DeletingManyRowsKeepsTheOthersInOrder) {
+  const std::vector<std::string> rows = AddRows(40);
+  std::vector<int> selected;
+  for (int i = 1; i < 39; ++i) selected.push_back(i);
+  Select(selected);
+  DeleteSelectedFiles();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{rows[0], rows[39]}));
+  EXPECT_EQ(Queue(), (std::vector<std::string>{rows[0], rows[39]}));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+}
+
 TEST_F(FileListCommandsTest, DeleteWithNothingSelectedChangesNothing) {
   const std::vector<std::string> rows = AddRows(3);
   SetActiveControl(kFileList);

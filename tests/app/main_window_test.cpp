@@ -320,6 +320,15 @@ TEST_F(MainWindowTest, DroppedFoldersAreNeverRowsAndNamesStayWhole) {
   EXPECT_EQ(Rows(), std::vector<std::string>{b});
 }
 
+TEST_F(MainWindowTest, WhatTheUserDoesDuringADropIsHandledAfterIt) {
+  const std::vector<std::string> files = {Icon("a.ico"), Icon("b.ico"), Icon("c.ico")};
+  ASSERT_TRUE(DropFiles(kMainWindow, files));
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdExit));
+  // The drop repaints between its files without taking the Exit from the queue.
+  EXPECT_FALSE(Pump());
+  EXPECT_EQ(Rows(), files);
+}
+
 TEST_F(MainWindowTest, HelpFeedbackAndHomepageGoToTheOpener) {
   FakeOpener opener;
   ASSERT_TRUE(PressKey(kMainWindow, kKeyF1));
