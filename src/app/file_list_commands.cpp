@@ -1,6 +1,7 @@
 #include "app/file_list_commands.h"
 
 #include "app/file_list_logic.h"
+#include "app/list_import_export.h"
 #include "app/main_window.h"
 #include "app/recent_out_folders.h"
 #include "app/window_numbers.h"
@@ -8,6 +9,7 @@
 #include "core/icon_maps.h"
 #include "core/input_file_map.h"
 #include "core/input_files.h"
+#include "core/progress_state.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
 #include "platform/gui/list_selection.h"
@@ -73,7 +75,8 @@ void HandleInputChooserEvent(const WindowEvent& event) {
       CloseInputChooser();
       break;
     case kChooseFolderButton:
-      // The folder import comes with its progress window.
+      ShowWindow(kInputChooserWindow, false);
+      SelectInputFolder();
       CloseInputChooser();
       break;
     case kChooserEscape:
@@ -96,6 +99,18 @@ bool SelectInputFiles() {
   gJob.currentFile.clear();
   PostSizeEvent(kMainWindow);
   return added;
+}
+
+bool SelectInputFolder() {
+  std::string start = gJob.inputFolder;
+  if (start.empty() && !gJob.currentFile.empty()) start = FolderPart(gJob.currentFile);
+  const std::string folder =
+      FolderDialog(kMainWindow, GetUiText("Dialog", "Select Input Folder"), start);
+  if (folder.empty() || !IsFolder(folder)) return false;
+  ResetProgressResult();
+  gJob.inputFolder = WithTrailingSlash(folder);
+  ImportFolderProgress();
+  return true;
 }
 
 void SelectOutputFolder() {

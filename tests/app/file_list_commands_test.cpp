@@ -272,6 +272,25 @@ TEST_F(FileListCommandsTest, FirstAcceptedFileSetsTheOutputFolder) {
   EXPECT_EQ(gJob.outputFolder, temp_.path());
 }
 
+TEST_F(FileListCommandsTest, InputFolderDialogImportsTheTree) {
+  const std::string folder = temp_.path() + "in/";
+  ASSERT_TRUE(MakeFolder(folder));
+  ASSERT_TRUE(MakeFolder(folder + "sub/"));
+  const std::vector<std::string> files = {File("in/a.ico"), File("in/sub/b.ico")};
+  QueueFolder(folder);
+  EXPECT_TRUE(SelectInputFolder());
+  Pump();
+  EXPECT_EQ(Rows(), files);
+  EXPECT_EQ(gJob.inputFolder, folder);
+  EXPECT_EQ(GetControlText(kOutputFolderBox), folder);
+  EXPECT_EQ(TakeDialogRequests().at(0).title, "Select Input Folder");
+
+  // A cancel imports nothing; the next dialog starts at the input folder.
+  QueueFolder("");
+  EXPECT_FALSE(SelectInputFolder());
+  EXPECT_EQ(TakeDialogRequests().at(0).path, folder);
+}
+
 TEST_F(FileListCommandsTest, OutputFolderDialog) {
   testutil::TempDir chosen;
   gSettings.recentOutFolders = "/old/";
