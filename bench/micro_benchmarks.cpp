@@ -9,6 +9,7 @@
 #include "core/input_formats.h"
 #include "core/output_formats.h"
 #include "core/output_naming.h"
+#include "core/progress_state.h"
 #include "core/ui_texts.h"
 #include "resources/ui_text_table.h"
 #include "support/ico_writer.h"
@@ -150,6 +151,38 @@ void BM_GetUiText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetUiText);
+
+// The line count that sizes the list import's progress bar, over a 32 MiB list in the page cache.
+void BM_CountFileLines(benchmark::State& state) {
+  const std::string path = Work().File("count_lines.txt");
+  static bool written = [&path] {
+    std::ofstream out(path, std::ios::binary);
+    const std::string line = "/home/user/pictures/icons/some/folder/name/a-file-name.ico\r\n";
+    for (size_t size = 0; size < (32u << 20); size += line.size()) out << line;
+    return true;
+  }();
+  (void)written;
+  const int64_t bytes = static_cast<int64_t>(fs::file_size(path));
+  for (auto _ : state) benchmark::DoNotOptimize(CountFileLines(path));
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_CountFileLines)->Unit(benchmark::kMillisecond);
+
+// The export worker writing 100,000 rows through the temporary file.
+void BM_ExportList100k(benchmark::State& state) {
+  StartSession();
+  std::vector<std::string> rows;
+  for (int i = 0; i < 100000; ++i) rows.push_back("/home/user/icons/" + std::to_string(i) + ".ico");
+  SetExportRows(rows);
+  gJob.currentFile = Work().File("export.txt");
+  for (auto _ : state) {
+    ResetProgressResult();
+    benchmark::DoNotOptimize(RunWorker(ExportListThread, WorkerKind::Import));
+  }
+  SetExportRows({});
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rows.size()));
+}
+BENCHMARK(BM_ExportList100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
