@@ -1,6 +1,7 @@
 #include "app/file_list_commands.h"
 
 #include "app/file_list_logic.h"
+#include "app/list_import_export.h"
 #include "app/main_window.h"
 #include "app/recent_out_folders.h"
 #include "app/window_numbers.h"
@@ -8,8 +9,10 @@
 #include "core/icon_maps.h"
 #include "core/input_file_map.h"
 #include "core/input_files.h"
+#include "core/progress_state.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
+#include "platform/gui/list_selection.h"
 #include "platform/gui/window_layer.h"
 
 #include <vector>
@@ -22,6 +25,8 @@ constexpr int kChooseFolderButton = 366;
 constexpr int kChooseFolderLabel = 367;
 constexpr int kChooserEscape = 368;
 
+constexpr size_t kRowsRemovedOneByOne = 32;
+
 void CloseInputChooser() {
   EnableWindow(kMainWindow, true);
   CloseWindow(kInputChooserWindow);
@@ -31,16 +36,6 @@ void CloseInputChooser() {
 std::string WithTrailingSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
-}
-
-// The rows' exact bytes: a file name need not be valid UTF-8, and the row must name the queued
-// file whatever Qt would make of it.
-std::vector<int> SelectedRows() {
-  std::vector<int> rows;
-  for (int i = 0, n = CountControlItems(kFileList); i < n; ++i) {
-    if (GetControlItemState(kFileList, i) != 0) rows.push_back(i);
-  }
-  return rows;
 }
 
 }  // namespace
@@ -80,7 +75,8 @@ void HandleInputChooserEvent(const WindowEvent& event) {
       CloseInputChooser();
       break;
     case kChooseFolderButton:
-      // The folder import comes with its progress window.
+      ShowWindow(kInputChooserWindow, false);
+      SelectInputFolder();
       CloseInputChooser();
       break;
     case kChooserEscape:
@@ -105,6 +101,18 @@ bool SelectInputFiles() {
   return added;
 }
 
+bool SelectInputFolder() {
+  std::string start = gJob.inputFolder;
+  if (start.empty() && !gJob.currentFile.empty()) start = FolderPart(gJob.currentFile);
+  const std::string folder =
+      FolderDialog(kMainWindow, GetUiText("Dialog", "Select Input Folder"), start);
+  if (folder.empty() || !IsFolder(folder)) return false;
+  ResetProgressResult();
+  gJob.inputFolder = WithTrailingSlash(folder);
+  ImportFolderProgress();
+  return true;
+}
+
 void SelectOutputFolder() {
   std::string start = gJob.outputFolder;
   const std::string shown = GetControlText(kOutputFolderBox);
@@ -120,10 +128,12 @@ void SelectOutputFolder() {
   PostSizeEvent(kMainWindow);
 }
 
+// Rows give back the exact bytes of their path (a file name need not be valid UTF-8), so Copy and
+// Delete name the queued files themselves.
 void CopySelectedFiles() {
   if (CountControlItems(kFileList) == 0) return;
   std::vector<std::string> paths;
-  for (int row : SelectedRows()) paths.push_back(GetControlItemText(kFileList, row));
+  for (int row : SelectedListRows(kFileList)) paths.push_back(GetControlItemText(kFileList, row));
   const std::string text = JoinClipboardText(paths);
   if (!text.empty()) SetClipboardText(text);
 }
@@ -131,15 +141,26 @@ void CopySelectedFiles() {
 void DeleteSelectedFiles() {
   const int count = CountControlItems(kFileList);
   if (count == 0) return;
-  const std::vector<int> selected = SelectedRows();
+  const std::vector<int> selected = SelectedListRows(kFileList);
   // Nothing selected: nothing is removed, and no row is picked out.
   if (selected.empty()) return;
   for (int row : selected) InputFileMap.Remove(GetControlItemText(kFileList, row));
-  if (static_cast<int>(selected.size()) == count) {
-    ClearControlItems(kFileList);
-  } else {
+  if (selected.size() <= kRowsRemovedOneByOne) {
     // From the end, so the indexes still to go stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) RemoveControlItem(kFileList, *it);
+  } else {
+    // Each removal moves every row below it; refilling with the rows that stay is one pass.
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<size_t>(count) - selected.size());
+    for (int row = 0, next = 0; row < count; ++row) {
+      if (next < static_cast<int>(selected.size()) && selected[static_cast<size_t>(next)] == row) {
+        ++next;
+      } else {
+        kept.push_back(GetControlItemText(kFileList, row));
+      }
+    }
+    ClearControlItems(kFileList);
+    for (const std::string& path : kept) AddControlItem(kFileList, -1, path);
   }
   // Removing the first selected row again and again leaves its last index at the position of the
   // last selected row less the selected rows before it.
@@ -152,6 +173,5 @@ void DeleteSelectedFiles() {
 }
 
 void SelectAllFiles() {
-  const int count = CountControlItems(kFileList);
-  for (int i = 0; i < count; ++i) SetControlItemState(kFileList, i, 1);
+  if (CountControlItems(kFileList) > 0) SelectAllListRows(kFileList);
 }

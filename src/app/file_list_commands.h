@@ -9,6 +9,8 @@ void HandleInputChooserEvent(const WindowEvent& event);
 
 // The open dialog for input files; true when at least one chosen file was added.
 bool SelectInputFiles();
+// The folder dialog for an input folder; true when a folder was chosen and imported.
+bool SelectInputFolder();
 void SelectOutputFolder();
 
 // The Edit commands; the dispatch runs them only while the file list is the active control.

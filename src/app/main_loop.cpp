@@ -1,8 +1,10 @@
 #include "app/main_loop.h"
 
 #include "app/about_window.h"
+#include "app/conversion_window.h"
 #include "app/custom_converter_window.h"
 #include "app/file_list_commands.h"
+#include "app/list_import_export.h"
 #include "app/main_window.h"
 #include "app/maker_links.h"
 #include "app/maker_pages.h"
@@ -37,9 +39,13 @@ void OpenOutputFormatOptions() {
   OpenPreferencesWindow();
 }
 
+void Convert() { StartConversion(); }
+void ImportList() { ImportInputFiles(); }
+void ExportList() { ExportInputFiles(); }
+
 struct CommandRow {
   int id;
-  void (*action)();   // nullptr: nothing to do in this build
+  void (*action)();
   bool fileListOnly;  // acts only while the file list is the active control
 };
 
@@ -49,12 +55,12 @@ constexpr CommandRow kCommands[] = {
     {kCmdSelectInputFiles, &OpenInputChooserWindow, false},
     {kCmdSelectOutputFolder, &SelectOutputFolder, false},
     {kCmdOutputFormatOptions, &OpenOutputFormatOptions, false},
-    {kCmdImportInputFiles, nullptr, false},
-    {kCmdExportInputFiles, nullptr, false},
+    {kCmdImportInputFiles, &ImportList, false},
+    {kCmdExportInputFiles, &ExportList, false},
     {kCmdCopy, &CopySelectedFiles, true},
     {kCmdDelete, &DeleteSelectedFiles, true},
     {kCmdSelectAll, &SelectAllFiles, true},
-    {kCmdConvert, nullptr, false},
+    {kCmdConvert, &Convert, false},
     {kCmdCustomConverter, &OpenCustomConverterWindow, false},
     {kCmdPreferences, &OpenPreferencesWindow, false},
     {kCmdManual, &OpenHelpFile, false},
@@ -137,7 +143,7 @@ void OnFilesDropped(const WindowEvent& event) {
   for (const std::string& name : names) {
     if (IsFolder(name)) {
       gJob.inputFolder = WithTrailingSlash(name);
-      // The folder import with its progress window runs here once it is part of the build.
+      ImportFolderProgress();
     }
     AddInputFile(name);
     // Repaints without taking what the user does meanwhile: those events follow in order.

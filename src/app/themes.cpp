@@ -1,5 +1,6 @@
 #include "app/themes.h"
 
+#include "app/main_layout.h"
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
 #include "core/icon_maps.h"
@@ -33,11 +34,6 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     AppendUtf8(out, c);
   }
   return out;
-}
-
-int ToolbarPixels(int uiSize) {
-  static constexpr int kPixels[] = {16, 24, 32, 48, 64};
-  return uiSize >= 0 && uiSize < 5 ? kPixels[uiSize] : 16;
 }
 
 bool LessIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -154,7 +150,7 @@ int LoadTheme(bool buttons, bool menuIcons, bool toolbarIcons) {
   std::vector<SlotRequest> requests;
   if (buttons) AddRequests(cfg, ButtonImageMap, "Buttons", 16, &requests);
   if (menuIcons) AddRequests(cfg, MenuIconMap, "Icons", 16, &requests);
-  if (toolbarIcons) AddRequests(cfg, ToolbarIconMap, "Icons", ToolbarPixels(gSettings.uiSize), &requests);
+  if (toolbarIcons) AddRequests(cfg, ToolbarIconMap, "Icons", GetToolbarIconSize(gSettings.uiSize), &requests);
 
   // Each named entry is read and decoded once, however many slots share it; only entries that a
   // slot asks for are read at all. Names that are not plain never arrive from the reader.

@@ -163,6 +163,17 @@ TEST_F(FileListCommandsTest, DeleteLeavesTheExpectedRowSelected) {
   }
 }
 
+TEST_F(FileListCommandsTest, DeletingManyRowsKeepsTheOthersInOrder) {
+  const std::vector<std::string> rows = AddRows(40);
+  std::vector<int> selected;
+  for (int i = 1; i < 39; ++i) selected.push_back(i);
+  Select(selected);
+  DeleteSelectedFiles();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{rows[0], rows[39]}));
+  EXPECT_EQ(Queue(), (std::vector<std::string>{rows[0], rows[39]}));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+}
+
 TEST_F(FileListCommandsTest, DeleteWithNothingSelectedChangesNothing) {
   const std::vector<std::string> rows = AddRows(3);
   SetActiveControl(kFileList);
@@ -259,6 +270,25 @@ TEST_F(FileListCommandsTest, FirstAcceptedFileSetsTheOutputFolder) {
   EXPECT_TRUE(SelectInputFiles());
   Pump();
   EXPECT_EQ(gJob.outputFolder, temp_.path());
+}
+
+TEST_F(FileListCommandsTest, InputFolderDialogImportsTheTree) {
+  const std::string folder = temp_.path() + "in/";
+  ASSERT_TRUE(MakeFolder(folder));
+  ASSERT_TRUE(MakeFolder(folder + "sub/"));
+  const std::vector<std::string> files = {File("in/a.ico"), File("in/sub/b.ico")};
+  QueueFolder(folder);
+  EXPECT_TRUE(SelectInputFolder());
+  Pump();
+  EXPECT_EQ(Rows(), files);
+  EXPECT_EQ(gJob.inputFolder, folder);
+  EXPECT_EQ(GetControlText(kOutputFolderBox), folder);
+  EXPECT_EQ(TakeDialogRequests().at(0).title, "Select Input Folder");
+
+  // A cancel imports nothing; the next dialog starts at the input folder.
+  QueueFolder("");
+  EXPECT_FALSE(SelectInputFolder());
+  EXPECT_EQ(TakeDialogRequests().at(0).path, folder);
 }
 
 TEST_F(FileListCommandsTest, OutputFolderDialog) {

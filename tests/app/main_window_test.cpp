@@ -59,6 +59,8 @@ class MainWindowTest : public ::testing::Test {
     gJob = ConversionJob{};
     gJob.programFolder = temp_.path();
     ClearWindowEvents();
+    UseQueuedDialogAnswers(true);
+    TakeDialogRequests();
     ASSERT_TRUE(OpenMainWindow());
     StartMainWindow();
     LetWindowSystemRun(10);
@@ -318,6 +320,47 @@ TEST_F(MainWindowTest, DroppedFoldersAreNeverRowsAndNamesStayWhole) {
   ASSERT_TRUE(DropFiles(kMainWindow, {odd, b}));
   Pump();
   EXPECT_EQ(Rows(), std::vector<std::string>{b});
+}
+
+TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
+  const std::string a = temp_.path() + "A/";
+  const std::string c = temp_.path() + "C/";
+  ASSERT_TRUE(MakeFolder(a));
+  ASSERT_TRUE(MakeFolder(c));
+  const std::vector<std::string> expected = {Icon("A/a1.ico"), Icon("A/a2.ico"), Icon("b.ico"),
+                                             Icon("C/c1.ico")};
+  ASSERT_TRUE(DropFiles(kMainWindow, {temp_.path() + "A", temp_.path() + "b.ico", temp_.path() + "C"}));
+  Pump();
+  EXPECT_EQ(Rows(), expected);
+  // One result count for the whole drop: the second folder's line counts the first one's files.
+  EXPECT_EQ(GetStatusText(kMainWindow, 0), "Import complete, new files added: 3");
+  EXPECT_TRUE(IsWindowEnabled(kMainWindow));
+}
+
+TEST_F(MainWindowTest, ConvertCommandsReachTheConversion) {
+  for (int way = 0; way < 3; ++way) {
+    DialogAnswer ok;
+    ok.kind = kDialogMessage;
+    QueueDialogAnswer(ok);
+    TakeDialogRequests();
+    const bool acted = way == 0   ? PressKey(kMainWindow, kKeyF5)
+                       : way == 1 ? ClickControl(kConvertButton)
+                                  : ChooseMenuItem(kMainWindow, kCmdConvert);
+    ASSERT_TRUE(acted) << way;
+    Pump();
+    const std::vector<DialogRequest> asked = TakeDialogRequests();
+    ASSERT_EQ(asked.size(), 1u) << way;
+    EXPECT_EQ(asked[0].text, GetUiText("Msg", "Empty input files")) << way;
+  }
+}
+
+TEST_F(MainWindowTest, WhatTheUserDoesDuringADropIsHandledAfterIt) {
+  const std::vector<std::string> files = {Icon("a.ico"), Icon("b.ico"), Icon("c.ico")};
+  ASSERT_TRUE(DropFiles(kMainWindow, files));
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdExit));
+  // The drop repaints between its files without taking the Exit from the queue.
+  EXPECT_FALSE(Pump());
+  EXPECT_EQ(Rows(), files);
 }
 
 TEST_F(MainWindowTest, HelpFeedbackAndHomepageGoToTheOpener) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ TEST_F(DesktopStartTest, MissingModuleWritesOneLine) {
     ExpectOneLineAndCleanEnd(Run(copy, args, {"QT_QPA_PLATFORM=offscreen"}), "missing module",
                              "cannot load the desktop face");
   }
+}
+
+std::string CommandOutput(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+TEST(DesktopModuleTest, TakesTheSettingsRecordFromTheExecutable) {
+  // A copy of the core in the module would be a second settings record, and the exit save would
+  // write stale values over the user's edits.
+  const std::string module = fs::path(GLINTROVE_BINARY).parent_path() / "glintrove_desktop.so";
+  const std::string defined = CommandOutput("nm -D --defined-only '" + module + "' 2>&1");
+  const std::string undefined = CommandOutput("nm -D --undefined-only '" + module + "' 2>&1");
+  ASSERT_NE(undefined.find("gSettings"), std::string::npos) << undefined.substr(0, 2000);
+  EXPECT_EQ(defined.find("gSettings"), std::string::npos);
+  EXPECT_NE(CommandOutput("nm -D --defined-only '" + std::string(GLINTROVE_BINARY) + "'").find(" gSettings"),
+            std::string::npos);
 }
 
 TEST_F(DesktopStartTest, ConsoleRunMapsNoQt) {

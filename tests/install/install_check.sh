@@ -70,4 +70,11 @@ if [[ $parts == *" module "* ]]; then
   # missing display; a module it cannot find gives a line of its own.
   line=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glintrove" -U 2>&1)
   [[ $line == *"cannot open the display"* ]] || fail "the installed desktop start: $line"
+  # With a window system the installed desktop face runs: the screenshot mode draws the main
+  # window with its pictures and themes and writes both pictures.
+  mkdir -p "$work/shots"
+  (cd "$work" && QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/glintrove" -T "$work/shots/") ||
+    fail "the installed screenshot mode"
+  [ -s "$work/shots/glintrove1.jpg" ] && [ -s "$work/shots/glintrove1x.jpg" ] ||
+    fail "the installed screenshot mode wrote no pictures"
 fi

@@ -47,8 +47,10 @@ enum EventType : int {
   kTypeNone = 0,
   kTypeClick = 1,         // buttons, check boxes, hyperlinks, image buttons
   kTypeDoubleClick = 2,   // report list (anywhere in it, the empty area too), tree list
-  kTypeRightClick = 3,    // report list: row under the mouse
-  kTypeChange = 4,        // text typed into a text field or spin field, slider moved, date picked
+  kTypeRightClick = 3,    // report list (the row under the mouse is selected first); a popup
+                          // menu shown next opens where the click was
+  kTypeChange = 4,        // text typed into a text field, spin field or editable combo box;
+                          // slider moved; date picked
   kTypeSelect = 5,        // an item chosen in a combo box, report list or tree list
   kTypeUp = 6,            // spin field: up arrow
   kTypeDown = 7,          // spin field: down arrow
