@@ -82,7 +82,7 @@ FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) 
     folder = baseFolder + folder;
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return GetFileSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;
+  return IsFolder(folder) ? FolderCheck::Ok : FolderCheck::Invalid;
 }
 
 int RunCommandLineConversion(uint8_t quiet) {
