@@ -20,7 +20,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 namespace {
