@@ -78,7 +78,14 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
                                        icotest::BmpEntry(icotest::SampleArt(24, 24, 1), 24)}));
   gSettings.inputFormat = "ico";
 
-  Open(4);  // Transform: rotate 90 on a blue ground, resize to 20 x 20 keeping the proportions, flip
+  Open(2);  // Input: the last frame only
+  ASSERT_TRUE(Choose(39, 3));
+  ShowPage(3);  // Output: bmp at 24 bits
+  ASSERT_TRUE(Choose(65, 5));
+  ASSERT_EQ(GetControlText(65), "24");
+  ShowPage(8);  // Advanced: a file-name mask
+  ASSERT_TRUE(Replace(328, "%filename%_%width%.%ext%"));
+  ShowPage(4);  // Transform: rotate 90 on a blue ground, resize to 20 x 20 keeping the proportions, flip
   ASSERT_TRUE(Click(162));
   ASSERT_TRUE(Replace(167, "90"));
   QueueDialogAnswer(ColorAnswer(0x00FF0000));
@@ -112,7 +119,8 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
       "--BRIGHTNESS=20",     "--CONTRAST=-10",               "--GAMMA=1.5",
       "--FR-SOLID-LEFT=2",   "--FR-SOLID-RIGHT=3",           "--FR-SOLID-TOP=1",
       "--FR-SOLID-BOTTOM=4", "--FR-SOLID-LEFT-COLOR=FF0000", "--FR-SOLID-OPACITY=200",
-      "--WM-TEXT=Hi",
+      "--WM-TEXT=Hi",        "--ICO-FRAME-LOADING=LAST",     "--BMP-BPP=24",
+      "--FILENAME-MASK=%filename%_%width%.%ext%",
   };
   const AppSettings chosen = gSettings;
   for (const char* format : {"bmp", "tga", "tiff", "ppm", "png"}) {
@@ -130,7 +138,7 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
     ASSERT_EQ(RunConsole(params, temp_.File("home")), 0);
 
     const std::vector<std::string> names = FilesIn(desktop);
-    ASSERT_EQ(names.size(), 2u);  // both frames
+    ASSERT_EQ(names.size(), 1u);  // the last frame
     ASSERT_EQ(FilesIn(console), names);
     for (const std::string& name : names) {
       EXPECT_EQ(testutil::ReadFileBytes(desktop + name), testutil::ReadFileBytes(console + name)) << name;
