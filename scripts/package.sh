@@ -48,7 +48,7 @@ if [ "$install_check" = 1 ]; then
   dpkg-query -W -f='${Status}' glintrove 2>/dev/null | grep -q "install ok installed" &&
     fail "glintrove is installed already; not touching it"
   export DEBIAN_FRONTEND=noninteractive
-  remove() { apt-get remove -y glintrove >/dev/null 2>&1 || true; }
+  remove() { apt-get purge -y glintrove >/dev/null 2>&1 || true; }
   trap 'remove; cleanup' EXIT
   # Another install may hold the package database for a while.
   for attempt in 1 2 3 4 5 6; do
@@ -66,5 +66,7 @@ if [ "$install_check" = 1 ]; then
     [ -e "$path" ] || [ -L "$path" ] && fail "$path is left after the removal"
   done < "$work/installed"
   [ -e /usr/lib/glintrove ] && fail "/usr/lib/glintrove is left after the removal"
+  # The package database keeps a removed package's record (for its ldconfig script) until purged.
+  dpkg --purge glintrove >/dev/null
   echo "installed with apt-get, ran from PATH and removed without a trace"
 fi

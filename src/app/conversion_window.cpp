@@ -126,6 +126,8 @@ int RunConversionWindow() {
   CreateProgressBar(kConvertProgressBar, in, 10, 60, 280, 20, 0, view.total + 1, kProgressSmooth);
   CreateButton(kConvertOkButton, in, 110, 95, 80, 25, GetUiText("Dialog", "OK"), kButtonDefault);
   EnableControl(kConvertOkButton, false);
+  // Enter is the OK button's key; Esc stays a close request, so it asks before stopping.
+  AddShortcut(kConversionWindow, kKeyReturn, kConvertOkButton);
   if (!view.showTime) {
     ShowControl(kConvertTimeLabel, false);
     MoveControl(kConvertProgressBar, 10, 50, kKeep, kKeep);
@@ -153,7 +155,8 @@ int RunConversionWindow() {
   for (bool done = false; !done;) {
     const WindowEvent event = WaitWindowEvent(kPollMs);
     if (event.window == kConversionWindow) {
-      if (event.kind == kEventControl && event.source == kConvertOkButton) {
+      if ((event.kind == kEventControl || event.kind == kEventCommand) &&
+          event.source == kConvertOkButton) {
         if (!workerSet) done = true;
       } else if (event.kind == kEventClose) {
         if (workerSet && IsWorkerRunning()) {

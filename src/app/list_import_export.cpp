@@ -20,7 +20,7 @@ constexpr int kEndTimer = 1;
 constexpr int kEndPauseMs = 700;
 constexpr int kPollMs = 15;
 
-struct ProgressWindowSpec {
+struct ProgressWindowKind {
   int window;
   const char* titleKey;  // group "Dialog"
   int bar;
@@ -30,14 +30,17 @@ struct ProgressWindowSpec {
   const char* finishedKey;  // group "Msg", with the result count as %s1%
 };
 
-const ProgressWindowSpec kFolderImport = {kFolderImportWindow, "Import Progress", kFolderImportBar,
-                                          ImportFolderThread,  AskBreakImport,    "Import is not complete",
+const ProgressWindowKind kFolderImport = {kFolderImportWindow,    "Import Progress",
+                                          kFolderImportBar,       ImportFolderThread,
+                                          AskBreakImport,         "Import is not complete",
                                           "Import complete"};
-const ProgressWindowSpec kListImport = {kListImportWindow, "Import Progress", kListImportBar,
-                                        ImportListThread,  AskBreakListImport, "Import is not complete",
+const ProgressWindowKind kListImport = {kListImportWindow,      "Import Progress",
+                                        kListImportBar,         ImportListThread,
+                                        AskBreakListImport,     "Import is not complete",
                                         "Import complete"};
-const ProgressWindowSpec kListExport = {kListExportWindow, "Export Progress", kListExportBar,
-                                        ExportListThread,  AskBreakExport,   "Export is not complete",
+const ProgressWindowKind kListExport = {kListExportWindow,      "Export Progress",
+                                        kListExportBar,         ExportListThread,
+                                        AskBreakExport,         "Export is not complete",
                                         "Export complete"};
 
 bool AskWarningQuestion(int owner, const char* key) {
@@ -59,33 +62,33 @@ void DrainAcceptedRows() {
   DrainAcceptedInputFiles();
 }
 
-void RunProgressWindow(const ProgressWindowSpec& spec, int maximum) {
-  if (!OpenWindow(spec.window, 0, 0, 300, 40, GetUiText("Dialog", spec.titleKey),
+void RunProgressWindow(const ProgressWindowKind& kind, int maximum) {
+  if (!OpenWindow(kind.window, 0, 0, 300, 40, GetUiText("Dialog", kind.titleKey),
                   kWindowCloseBox | kWindowHidden | kWindowCentered, kMainWindow)) {
     return;
   }
-  CreateProgressBar(spec.bar, ControlParent{spec.window, -1}, 10, 10, 280, 20, 0, 1,
+  CreateProgressBar(kind.bar, ControlParent{kind.window, -1}, 10, 10, 280, 20, 0, 1,
                     kProgressSmooth);
-  ShowWindow(spec.window, true);
+  ShowWindow(kind.window, true);
   EnableWindow(kMainWindow, false);
-  ActivateWindow(spec.window);
-  SetControlRange(spec.bar, 0, maximum);
+  ActivateWindow(kind.window);
+  SetControlRange(kind.bar, 0, maximum);
 
-  bool workerSet = StartWorker(spec.worker, WorkerKind::Import);
+  bool workerSet = StartWorker(kind.worker, WorkerKind::Import);
   bool stopped = false;
   int32_t lastShown = 0;
   // The poll also runs when events keep arriving faster than its interval.
   auto lastPoll = std::chrono::steady_clock::now();
   for (bool done = false; !done;) {
     const WindowEvent event = WaitWindowEvent(kPollMs);
-    if (event.kind == kEventClose && event.window == spec.window) {
+    if (event.kind == kEventClose && event.window == kind.window) {
       if (!workerSet) {
         done = true;
       } else if (IsWorkerRunning()) {
         // The worker waits at its gate while the user decides; a Yes clears the run flag before
         // the gate opens, so no further item is begun.
         HoldWorker();
-        stopped = spec.askBreak();
+        stopped = kind.askBreak();
         ResumeWorker(stopped);
       }
     }
@@ -96,7 +99,7 @@ void RunProgressWindow(const ProgressWindowSpec& spec, int maximum) {
     if (IsWorkerRunning()) {
       const int32_t processed = ReadProgress().itemsProcessed;
       if (processed > lastShown) {
-        SetControlState(spec.bar, processed);
+        SetControlState(kind.bar, processed);
         lastShown = processed;
       }
       continue;
@@ -105,25 +108,25 @@ void RunProgressWindow(const ProgressWindowSpec& spec, int maximum) {
     workerSet = false;
     DrainAcceptedRows();
     // An export that could not write its file saved nothing, whatever it counted.
-    if (stopped || (spec.worker == ExportListThread && ExportListFailed())) {
-      SetStatusText(kMainWindow, 0, GetUiText("Msg", spec.stoppedKey));
+    if (stopped || (kind.worker == ExportListThread && ExportListFailed())) {
+      SetStatusText(kMainWindow, 0, GetUiText("Msg", kind.stoppedKey));
     } else {
       SetStatusText(kMainWindow, 0,
-                    FillMessageArgs(GetUiText("Msg", spec.finishedKey), std::to_string(result)));
-      SetControlState(spec.bar, maximum);
+                    FillMessageArgs(GetUiText("Msg", kind.finishedKey), std::to_string(result)));
+      SetControlState(kind.bar, maximum);
     }
     done = true;
   }
 
   // The end stays readable for a moment; whatever the user does meanwhile is dropped.
-  AddWindowTimer(spec.window, kEndTimer, kEndPauseMs);
+  AddWindowTimer(kind.window, kEndTimer, kEndPauseMs);
   for (;;) {
     const WindowEvent event = WaitWindowEvent(-1);
-    if (event.kind == kEventTimer && event.window == spec.window && event.source == kEndTimer) break;
+    if (event.kind == kEventTimer && event.window == kind.window && event.source == kEndTimer) break;
   }
-  RemoveWindowTimer(spec.window, kEndTimer);
+  RemoveWindowTimer(kind.window, kEndTimer);
   EnableWindow(kMainWindow, true);
-  CloseWindow(spec.window);
+  CloseWindow(kind.window);
   ActivateWindow(kMainWindow);
 }
 

@@ -21,7 +21,6 @@
 #include "platform/file_system.h"
 #include "platform/gui/file_drops.h"
 
-#include <iterator>
 
 namespace {
 
@@ -156,7 +155,7 @@ struct DialogRoute {
   void (*handler)(const WindowEvent& event);
 };
 
-// The modeless dialogs of the main window; their handlers join the table as they are built.
+// The modeless dialogs of the main window, each served by its own handler.
 constexpr DialogRoute kDialogRoutes[] = {
     {kPreferencesWindow, &HandlePreferencesEvent},
     {kCustomConverterWindow, &HandleCustomConverterEvent},

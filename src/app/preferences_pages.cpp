@@ -250,9 +250,9 @@ void AddRows(std::vector<PrefControl>& out, int& number, int page, int area,
              const std::vector<PrefRow>& rows) {
   for (size_t r = 0; r < rows.size(); ++r) {
     out.push_back({number++, PrefControlKind::Label, page, area, &rows[r], static_cast<int>(r), 0});
-    int part = 1;
+    int column = 1;
     for (PrefControlKind kind : RowControls(rows[r].kind)) {
-      out.push_back({number++, kind, page, area, &rows[r], static_cast<int>(r), part++});
+      out.push_back({number++, kind, page, area, &rows[r], static_cast<int>(r), column++});
     }
   }
 }
@@ -299,7 +299,7 @@ const PrefControl* FindPrefControl(int number) {
 
 int PrefRowNumber(const PrefRow& row) {
   for (const PrefControl& control : PreferencesControls()) {
-    if (control.row == &row && control.part == 1) return control.number;
+    if (control.row == &row && control.column == 1) return control.number;
   }
   return -1;
 }

@@ -113,7 +113,7 @@ struct PrefControl {
   int area;  // -1 for the page container and the page's own rows
   const PrefRow* row;  // nullptr for containers
   int rowIndex;  // within its page or area
-  int part;  // 0 the label, 1 and 2 the controls left to right; -1 a container
+  int column;  // 0 the label, 1 and 2 the controls left to right; -1 a container
 };
 
 // Every control 16..339 in number order.

@@ -20,7 +20,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -111,7 +110,7 @@ RowNumbers NumbersOf(const PrefControl& labelControl) {
   const PrefControl* first = FindPrefControl(n.label + 1);
   const PrefControl* second = FindPrefControl(n.label + 2);
   n.first = n.label + 1;
-  if (second && second->row == first->row && second->part == 2) n.second = n.label + 2;
+  if (second && second->row == first->row && second->column == 2) n.second = n.label + 2;
   return n;
 }
 
@@ -365,10 +364,10 @@ void SetPairValue(const PrefRow& row, const RowNumbers& n, int32_t value, bool w
 
 void HandlePairEvent(const PrefControl& control, int type) {
   const PrefRow& row = *control.row;
-  const RowNumbers n{control.number - control.part, control.number - control.part + 1,
-                     control.number - control.part + 2};
+  const RowNumbers n{control.number - control.column, control.number - control.column + 1,
+                     control.number - control.column + 2};
   const bool gamma = row.special == PrefSpecial::Gamma;
-  if (control.part == 1) {
+  if (control.column == 1) {
     SetPairValue(row, n, static_cast<int32_t>(GetControlState(n.first)) - row.pair.sliderOffset, true);
     return;
   }

@@ -82,7 +82,7 @@ FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) 
     folder = baseFolder + folder;
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return GetFileSize(folder) == -2 ? FolderCheck::Ok : FolderCheck::Invalid;
+  return IsFolder(folder) ? FolderCheck::Ok : FolderCheck::Invalid;
 }
 
 int RunCommandLineConversion(uint8_t quiet) {
@@ -164,13 +164,13 @@ int RunCommandLineConversion(uint8_t quiet) {
   run.Block(ListingBlock::Frame);
 
   run.Block(ListingBlock::WatermarkType);
-  if (s.doWatermark == 1) {
+  if (s.doWatermark == WatermarkKind::Text) {
     run.Block(ListingBlock::TextWatermark);
     // The font of "Font", "Font Size", "Font Style" and "Font Effect", into the shared slot.
     if (!LoadWatermarkFont()) {
       return Fail("Invalid watermark font");
     }
-  } else if (s.doWatermark == 2) {
+  } else if (s.doWatermark == WatermarkKind::Picture) {
     run.Block(ListingBlock::ImageWatermark);
     if (GetFileSize(s.wmImage) <= 0) return Fail("Invalid watermark image");
   }
@@ -210,6 +210,6 @@ int RunCommandLineConversion(uint8_t quiet) {
       run.Status("Msg", "Conversion is not complete");
     }
   }
-  if (s.doWatermark == 1) ReleaseWatermarkFont();
+  if (s.doWatermark == WatermarkKind::Text) ReleaseWatermarkFont();
   return 0;
 }

@@ -100,7 +100,7 @@ std::vector<std::string> DebugListingLines(ListingBlock block, const AppSettings
       break;
     case ListingBlock::Frame:
       l.Add("Frame: ", OptionValueToWord(W::FrameType, s.doFrame));
-      if (s.doFrame == 1) {
+      if (s.doFrame == FrameChoice::Solid) {
         l.Add("Frame left: ", Number(s.solidLeft));
         l.Add("Frame right: ", Number(s.solidRight));
         l.Add("Frame top: ", Number(s.solidTop));

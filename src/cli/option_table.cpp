@@ -128,10 +128,10 @@ std::vector<OptionRow> BuildTable() {
       Also(Word("--DITHER", W::DitherAlgorithm, &S::imageDitherAlgorithm), &S::doImageDither, 1),
 
       // Frame: only the widths switch it on (1 = solid).
-      Also(Set("--FR-SOLID-LEFT", K::Number, &S::solidLeft), &S::doFrame, 1),
-      Also(Set("--FR-SOLID-RIGHT", K::Number, &S::solidRight), &S::doFrame, 1),
-      Also(Set("--FR-SOLID-TOP", K::Number, &S::solidTop), &S::doFrame, 1),
-      Also(Set("--FR-SOLID-BOTTOM", K::Number, &S::solidBottom), &S::doFrame, 1),
+      Also(Set("--FR-SOLID-LEFT", K::Number, &S::solidLeft), &S::doFrame, FrameChoice::Solid),
+      Also(Set("--FR-SOLID-RIGHT", K::Number, &S::solidRight), &S::doFrame, FrameChoice::Solid),
+      Also(Set("--FR-SOLID-TOP", K::Number, &S::solidTop), &S::doFrame, FrameChoice::Solid),
+      Also(Set("--FR-SOLID-BOTTOM", K::Number, &S::solidBottom), &S::doFrame, FrameChoice::Solid),
       Set("--FR-SOLID-LEFT-COLOR", K::Text, &S::solidLeftColor),
       Set("--FR-SOLID-RIGHT-COLOR", K::Text, &S::solidRightColor),
       Set("--FR-SOLID-TOP-COLOR", K::Text, &S::solidTopColor),
@@ -145,7 +145,7 @@ std::vector<OptionRow> BuildTable() {
 
       // Watermark: the text and the picture options choose the type (1 text, 2 picture), so the
       // later of the two on the line decides.
-      Also(Set("--WM-TEXT", K::Text, &S::wmText), &S::doWatermark, 1),
+      Also(Set("--WM-TEXT", K::Text, &S::wmText), &S::doWatermark, WatermarkKind::Text),
       Set("--WM-FONT", K::Text, &S::wmFont),
       Set("--WM-FONT-SIZE", K::Number, &S::wmFontSize),
       Set("--WM-FONT-LEADING", K::Number, &S::wmFontLeading),
@@ -164,7 +164,7 @@ std::vector<OptionRow> BuildTable() {
       Set("--WM-TEXT-Y-OFFSET", K::Number, &S::wmTextYOffset),
       Set("--WM-TEXT-ROTATION", K::Number, &S::wmTextRotation),
       Word("--WM-TEXT-SIZE", W::WatermarkSize, &S::wmTextSize),
-      Also(Set("--WM-IMAGE", K::Text, &S::wmImage), &S::doWatermark, 2),
+      Also(Set("--WM-IMAGE", K::Text, &S::wmImage), &S::doWatermark, WatermarkKind::Picture),
       Set("--WM-IMAGE-GREYSCALE", K::Flag, &S::wmImageGreyscale),
       Set("--WM-IMAGE-OPACITY", K::Number, &S::wmImageOpacity),
       Word("--WM-IMAGE-BOUNDARY", W::WatermarkBoundary, &S::wmImageBoundary),

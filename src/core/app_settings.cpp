@@ -2,10 +2,9 @@
 
 #include "core/build_constants.h"
 #include "core/format_lists.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/text.h"
-
-#include <ctime>
 
 AppSettings gSettings;
 
@@ -224,12 +223,7 @@ int32_t* OutputBppSetting(AppSettings& s, const std::string& ext) {
       });
 }
 
-int32_t NowDateValue() {
-  time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  return static_cast<int32_t>(now + local.tm_gmtoff);
-}
+int32_t NowDateValue() { return static_cast<int32_t>(EpochSecondsToDateValue(NowEpochSeconds())); }
 
 int32_t CenterWindowX(int32_t width, int32_t fallback) {
   int w = 0, h = 0;

@@ -8,6 +8,16 @@
 #include <type_traits>
 #include <variant>
 
+// "Do Frame": the frame the frame step draws. A stored value beyond these draws none.
+namespace FrameChoice {
+enum : int8_t { None = 0, Solid = 1 };
+}
+
+// "Do Watermark": what the watermark step lays over the image.
+namespace WatermarkKind {
+enum : int8_t { None = 0, Text = 1, Picture = 2 };
+}
+
 struct AppSettings {
   // Not persisted.
   std::string settingsFilePath;
@@ -112,7 +122,7 @@ struct AppSettings {
   int8_t imageDitherAlgorithm = 0;
 
   // [Frame]
-  int8_t doFrame = 0;
+  int8_t doFrame = 0;  // a FrameChoice
   int32_t solidLeft = 0;
   int32_t solidRight = 0;
   int32_t solidTop = 0;
@@ -124,7 +134,7 @@ struct AppSettings {
   int32_t solidOpacity = 0;
 
   // [Watermark]
-  int8_t doWatermark = 0;
+  int8_t doWatermark = 0;  // a WatermarkKind
   std::string wmText;
   std::string wmFonts;
   std::string wmFont;

@@ -1,8 +1,9 @@
 #include "core/file_signature.h"
 
+#include "platform/file_system.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <string_view>
 
@@ -148,11 +149,10 @@ bool Matches(const SignatureTest& test, const uint8_t* header, size_t n) {
 
 std::string DetectFileFormat(const std::string& path) {
   std::string result = kUnrecognizedFormat;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in) return result;
+  ReadableFile file;
+  if (!OpenReadableFile(path, &file)) return result;
   uint8_t header[kHeaderBytes] = {};
-  in.read(reinterpret_cast<char*>(header), kHeaderBytes);
-  size_t n = static_cast<size_t>(in.gcount());
+  const size_t n = ReadFileAt(file, 0, header, kHeaderBytes);
   if (n == 0) return result;
   for (const SignatureTest& test : kSignatures) {
     if (FirstByte(test) != header[0]) continue;

@@ -41,9 +41,9 @@ void DrawBands(Canvas& canvas, int64_t w, int64_t h) {
 }  // namespace
 
 Bitmap ApplyFrame(Bitmap image, int width, int height) {
-  if (gSettings.doFrame == 0 || !image) return image;
+  if (gSettings.doFrame == FrameChoice::None || !image) return image;
   image = FlattenTo24Bits(std::move(image));
-  if (gSettings.doFrame != 1) return image;
+  if (gSettings.doFrame != FrameChoice::Solid) return image;
 
   CanvasPtr bands = CreateCanvas(width, height);
   CanvasPtr layer = CreateCanvas(width, height);

@@ -1,6 +1,8 @@
 #include "core/icon_validation.h"
 
-#include <cstdio>
+#include "core/icon_format.h"
+#include "platform/file_system.h"
+
 #include <cstring>
 #include <memory>
 
@@ -8,18 +10,10 @@ namespace {
 
 // Frames larger than this are not icons; the limit also bounds what the image library allocates.
 constexpr int64_t kMaxFrameSide = 1024;
-constexpr size_t kHeaderSize = 6;
-constexpr size_t kEntrySize = 16;
-constexpr size_t kBitmapInfoSize = 40;
 // PNG signature, IHDR length and tag, width and height.
 constexpr size_t kPngHeadSize = 24;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint16_t LE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t LE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 uint32_t BE32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
@@ -29,26 +23,21 @@ uint32_t BE32(const uint8_t* p) {
 // allocated from a size the file merely claims.
 struct ByteSource {
   const uint8_t* data = nullptr;
-  std::FILE* file = nullptr;
+  const ReadableFile* file = nullptr;
   uint64_t size = 0;
 };
 
 // Fills out with length bytes at offset; false when they are not all there.
 bool ReadAt(ByteSource& src, uint64_t offset, size_t length, uint8_t* out) {
   if (offset > src.size || length > src.size - offset) return false;
-  if (src.file) {
-    if (std::fseek(src.file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, length, src.file) == length;
-  }
+  if (src.file) return ReadFileAt(*src.file, offset, out, length) == length;
   if (length) std::memcpy(out, src.data + offset, length);
   return true;
 }
 
-uint64_t RowBytes(uint64_t width, uint64_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
-
 // True when any of the first width bits of any mask row is set (the row padding is no pixel).
 bool ScanMask(ByteSource& src, uint64_t offset, uint64_t width, uint64_t rows) {
-  const uint64_t rowBytes = RowBytes(width, 1);
+  const uint64_t rowBytes = BitmapRowBytes(width, 1);
   std::unique_ptr<uint8_t[]> row(new uint8_t[rowBytes]);
   const uint64_t fullBytes = width / 8;
   const uint8_t lastMask = static_cast<uint8_t>(0xFF00 >> (width % 8));
@@ -62,16 +51,16 @@ bool ScanMask(ByteSource& src, uint64_t offset, uint64_t width, uint64_t rows) {
 }
 
 bool ValidateBmpFrame(ByteSource& src, uint64_t offset, uint64_t size, IconFrameInfo* info) {
-  if (size < kBitmapInfoSize) return false;
-  uint8_t h[kBitmapInfoSize];
-  if (!ReadAt(src, offset, sizeof h, h)) return false;
-  const uint32_t headerSize = LE32(h);
-  const int64_t width = static_cast<int32_t>(LE32(h + 4));
-  // The height counts the colour rows and the AND-mask rows.
-  const int64_t height = static_cast<int32_t>(LE32(h + 8)) / 2;
-  const uint16_t bitCount = LE16(h + 14);
-  const uint32_t colorsUsed = LE32(h + 32);
-  if (headerSize < kBitmapInfoSize) return false;
+  if (size < BitmapInfoHeader::kSize) return false;
+  uint8_t bytes[BitmapInfoHeader::kSize];
+  if (!ReadAt(src, offset, sizeof bytes, bytes)) return false;
+  const BitmapInfoHeader h = ReadBitmapInfoHeader(bytes);
+  const uint32_t headerSize = h.size;
+  const int64_t width = h.width;
+  const int64_t height = h.height / 2;  // the colour rows and the mask rows
+  const uint16_t bitCount = h.bitCount;
+  const uint32_t colorsUsed = h.clrUsed;
+  if (headerSize < BitmapInfoHeader::kSize) return false;
   if (width <= 0 || width > kMaxFrameSide || height <= 0 || height > kMaxFrameSide) return false;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
       bitCount != 32)
@@ -83,14 +72,14 @@ bool ValidateBmpFrame(ByteSource& src, uint64_t offset, uint64_t size, IconFrame
     paletteEntries = colorsUsed > 0 && colorsUsed < full ? colorsUsed : full;
   }
   const uint64_t colourOffset = uint64_t{headerSize} + paletteEntries * 4;
-  const uint64_t colourEnd = colourOffset + RowBytes(width, bitCount) * height;
+  const uint64_t colourEnd = colourOffset + BitmapRowBytes(width, bitCount) * height;
   if (colourEnd > size) return false;
 
   info->width = static_cast<int>(width);
   info->height = static_cast<int>(height);
   info->bitCount = bitCount;
   // Without a whole mask in the entry there is nothing reliable to apply.
-  const uint64_t maskEnd = colourEnd + RowBytes(width, 1) * height;
+  const uint64_t maskEnd = colourEnd + BitmapRowBytes(width, 1) * height;
   if (bitCount < 32 && maskEnd <= size)
     info->maskHasTransparency = ScanMask(src, offset + colourEnd, width, height);
   return true;
@@ -114,22 +103,26 @@ bool ValidatePngFrame(ByteSource& src, uint64_t offset, uint64_t size, IconFrame
 bool Validate(ByteSource& src, std::vector<IconFrameInfo>* frames) {
   if (frames) frames->clear();
   const uint64_t fileSize = src.size;
-  uint8_t header[kHeaderSize];
-  if (!ReadAt(src, 0, sizeof header, header)) return false;
-  const uint16_t count = LE16(header + 4);
-  if (LE16(header) != 0 || LE16(header + 2) != 1 || count == 0) return false;
-  const uint64_t directoryEnd = kHeaderSize + uint64_t{count} * kEntrySize;
+  uint8_t headerBytes[IconHeader::kSize];
+  if (!ReadAt(src, 0, sizeof headerBytes, headerBytes)) return false;
+  const IconHeader header = ReadIconHeader(headerBytes);
+  const uint16_t count = header.count;
+  if (header.reserved != 0 || header.type != 1 || count == 0) return false;
+  const uint64_t directoryEnd = IconHeader::kSize + uint64_t{count} * IconDirEntry::kSize;
   if (directoryEnd > fileSize) return false;
 
   std::vector<IconFrameInfo> found;
   found.reserve(count);
   for (uint16_t i = 0; i < count; ++i) {
-    uint8_t e[kEntrySize];
-    if (!ReadAt(src, kHeaderSize + uint64_t{i} * kEntrySize, sizeof e, e)) return false;
-    // Directory width, height, planes and bit count are hints that real icons get wrong (0 means
-    // 256); the frame's own header decides.
-    const uint64_t size = LE32(e + 8);
-    const uint64_t offset = LE32(e + 12);
+    uint8_t e[IconDirEntry::kSize];
+    if (!ReadAt(src, IconHeader::kSize + uint64_t{i} * IconDirEntry::kSize, sizeof e, e)) {
+      return false;
+    }
+    // Directory width, height, planes and bit count are hints that real icons get wrong; the
+    // frame's own header decides.
+    const IconDirEntry entry = ReadIconDirEntry(e);
+    const uint64_t size = entry.bytesInRes;
+    const uint64_t offset = entry.imageOffset;
     if (size == 0 || offset < directoryEnd || offset > fileSize || size > fileSize - offset)
       return false;
     IconFrameInfo info;
@@ -156,18 +149,10 @@ bool ValidateIconData(const uint8_t* data, size_t size, std::vector<IconFrameInf
 
 bool ValidateIconFile(const std::string& path, std::vector<IconFrameInfo>* frames) {
   if (frames) frames->clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bool ok = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long end = std::ftell(file);
-    if (end >= 0) {
-      ByteSource src;
-      src.file = file;
-      src.size = static_cast<uint64_t>(end);
-      ok = Validate(src, frames);
-    }
-  }
-  std::fclose(file);
-  return ok;
+  ReadableFile file;
+  if (!OpenReadableFile(path, &file)) return false;
+  ByteSource src;
+  src.file = &file;
+  src.size = file.size;
+  return Validate(src, frames);
 }

@@ -1,24 +1,13 @@
 #include "core/icon_writer.h"
 
 #include "core/bitmap.h"
+#include "core/icon_format.h"
 #include "platform/file_system.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
-
-void PutU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-// A row of the colour or the mask bitmap is padded to whole 32-bit words.
-size_t RowBytes(unsigned width, unsigned bpp) { return (static_cast<size_t>(width) * bpp + 31) / 32 * 4; }
 
 // Bit 1 of the AND mask marks a transparent pixel; readers also take alpha from 32-bit pixels.
 bool IsTransparentPixel(FIBITMAP* image, const BYTE* row, unsigned x) {
@@ -66,59 +55,53 @@ bool WriteIconFile(FIBITMAP* image, const std::string& path) {
   // pixels (a palette hint that the pixels do not use), so a 16-bit frame carries one entry.
   const unsigned tableEntries = bpp == 16 ? 1 : colours;
 
-  const size_t colourRow = RowBytes(w, bpp);
-  const size_t maskRow = RowBytes(w, 1);
-  const size_t frameBytes = 40 + tableEntries * 4 + (colourRow + maskRow) * h;
+  const size_t colourRow = BitmapRowBytes(w, bpp);
+  const size_t maskRow = BitmapRowBytes(w, 1);
 
-  std::string file;
-  file.reserve(22 + frameBytes);
-  // Directory: reserved, type 1 (icon), one image.
-  PutU16(file, 0);
-  PutU16(file, 1);
-  PutU16(file, 1);
-  // Its entry. A size byte of 0 means 256 pixels; the colour count is 0 from 8 bits up.
-  file.push_back(static_cast<char>(w == 256 ? 0 : w));
-  file.push_back(static_cast<char>(h == 256 ? 0 : h));
-  file.push_back(static_cast<char>(colours < 256 ? colours : 0));
-  file.push_back(0);
-  PutU16(file, 1);    // planes
-  PutU16(file, bpp);  // bits per pixel
-  PutU32(file, static_cast<uint32_t>(frameBytes));
-  PutU32(file, 22);  // the frame follows at once
+  BitmapInfoHeader frame;
+  frame.width = static_cast<int32_t>(w);
+  frame.height = static_cast<int32_t>(h * 2);
+  frame.bitCount = static_cast<uint16_t>(bpp);
+  frame.sizeImage = static_cast<uint32_t>((colourRow + maskRow) * h);
+  if (bpp == 16) frame.clrUsed = tableEntries;
+  const size_t frameBytes = BitmapInfoHeader::kSize + tableEntries * 4 + frame.sizeImage;
 
-  // The frame's BMP header counts the colour and the mask bitmaps in its height. Compression 0:
-  // 16-bit pixels are then 5-5-5 and need no masks.
-  PutU32(file, 40);
-  PutU32(file, w);
-  PutU32(file, h * 2);
-  PutU16(file, 1);
-  PutU16(file, bpp);
-  PutU32(file, 0);
-  PutU32(file, static_cast<uint32_t>((colourRow + maskRow) * h));
-  PutU32(file, 0);
-  PutU32(file, 0);
-  PutU32(file, bpp == 16 ? tableEntries : 0);  // colours used: 0 means all of the depth's
-  PutU32(file, 0);
-  if (bpp == 16) PutU32(file, 0);  // the one black entry of the table
+  IconHeader header;
+  header.count = 1;
+  IconDirEntry entry;
+  entry.width = IconSizeByte(static_cast<int>(w));
+  entry.height = IconSizeByte(static_cast<int>(h));
+  entry.colorCount = static_cast<uint8_t>(colours < 256 ? colours : 0);
+  entry.bitCount = static_cast<uint16_t>(bpp);
+  entry.bytesInRes = static_cast<uint32_t>(frameBytes);
+  entry.imageOffset = IconHeader::kSize + IconDirEntry::kSize;  // the frame follows at once
+
+  std::vector<uint8_t> file;
+  file.reserve(entry.imageOffset + frameBytes);
+  AppendIconHeader(file, header);
+  AppendIconDirEntry(file, entry);
+  AppendBitmapInfoHeader(file, frame);
+  if (bpp == 16) file.insert(file.end(), 4, 0);  // the one black entry of the table
   for (unsigned i = 0; i < colours; ++i) {
-    file.push_back(static_cast<char>(palette[i].rgbBlue));
-    file.push_back(static_cast<char>(palette[i].rgbGreen));
-    file.push_back(static_cast<char>(palette[i].rgbRed));
+    file.push_back(palette[i].rgbBlue);
+    file.push_back(palette[i].rgbGreen);
+    file.push_back(palette[i].rgbRed);
     file.push_back(0);
   }
   // Both bitmaps bottom row first, as FreeImage keeps its rows.
+  const size_t used = (static_cast<size_t>(w) * bpp + 7) / 8;
   for (unsigned y = 0; y < h; ++y) {
     const BYTE* row = FreeImage_GetScanLine(image, y);
-    file.append(reinterpret_cast<const char*>(row), (static_cast<size_t>(w) * bpp + 7) / 8);
-    file.append(colourRow - (static_cast<size_t>(w) * bpp + 7) / 8, '\0');
+    file.insert(file.end(), row, row + used);
+    file.insert(file.end(), colourRow - used, 0);
   }
   for (unsigned y = 0; y < h; ++y) {
     const BYTE* row = FreeImage_GetScanLine(image, y);
-    std::string mask(maskRow, '\0');
+    std::vector<uint8_t> mask(maskRow, 0);
     for (unsigned x = 0; x < w; ++x) {
-      if (IsTransparentPixel(image, row, x)) mask[x / 8] |= static_cast<char>(0x80 >> (x % 8));
+      if (IsTransparentPixel(image, row, x)) mask[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
-    file += mask;
+    file.insert(file.end(), mask.begin(), mask.end());
   }
-  return WriteWholeFile(path, file);
+  return WriteWholeFile(path, std::string(file.begin(), file.end()));
 }

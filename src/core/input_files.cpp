@@ -1,7 +1,6 @@
 #include "core/input_files.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -235,16 +234,16 @@ int ExportListThread(int) {
 }
 
 int CountFileLines(const std::string& path) {
-  FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
-  if (!f) return 0;
+  ReadableFile file;
+  if (!OpenReadableFile(path, &file)) return 0;
   constexpr size_t kBlock = 64 * 1024;
   constexpr size_t kStep = 32;
   // Room behind a full block for the padding of a short one.
   std::unique_ptr<unsigned char[]> storage(new unsigned char[kBlock + 48]);
   unsigned char* buffer = storage.get();
   int count = 0;
-  for (;;) {
-    const size_t n = fread(buffer, 1, kBlock, f);
+  for (uint64_t offset = 0;; offset += kBlock) {
+    const size_t n = ReadFileAt(file, offset, buffer, kBlock);
     if (n == 0) break;
     // The tail of a short block is padded with bytes that are never a line feed, so the scan
     // can go on in whole steps.
@@ -257,6 +256,5 @@ int CountFileLines(const std::string& path) {
       count += static_cast<int>(found);
     }
   }
-  fclose(f);
   return count;
 }

@@ -1,9 +1,8 @@
 #include "core/output_naming.h"
 
-#include <ctime>
-
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -31,12 +30,7 @@ std::string TwoDigits(int value) {
   return digits.size() < 2 ? "0" + digits : digits;
 }
 
-struct tm LocalNow() {
-  time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  return local;
-}
+LocalTime LocalNow() { return LocalTimeAt(NowEpochSeconds()); }
 
 std::string InputBaseName() { return StripExtension(FilePart(gJob.currentFile)); }
 
@@ -51,12 +45,12 @@ std::string TokenValue(size_t index) {
     case 4: return ext;
     case 5: return UpperText(ext);
     case 6: return TitleText(ext);
-    case 7: return std::to_string(LocalNow().tm_year + 1900);
-    case 8: return TwoDigits(LocalNow().tm_mon + 1);
-    case 9: return TwoDigits(LocalNow().tm_mday);
-    case 10: return TwoDigits(LocalNow().tm_hour);
-    case 11: return TwoDigits(LocalNow().tm_min);
-    case 12: return TwoDigits(LocalNow().tm_sec);
+    case 7: return std::to_string(LocalNow().year);
+    case 8: return TwoDigits(LocalNow().month);
+    case 9: return TwoDigits(LocalNow().day);
+    case 10: return TwoDigits(LocalNow().hour);
+    case 11: return TwoDigits(LocalNow().minute);
+    case 12: return TwoDigits(LocalNow().second);
     case 13: return std::to_string(gJob.target.bitsPerPixel);
     case 14: return std::to_string(gJob.imageWidth);
     case 15: return std::to_string(gJob.imageHeight);

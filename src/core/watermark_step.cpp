@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kLineBreak = "%eol%";
 
-bool TextWatermark() { return gSettings.doWatermark == 1; }
+bool TextWatermark() { return gSettings.doWatermark == WatermarkKind::Text; }
 
 int XOffset() { return TextWatermark() ? gSettings.wmTextXOffset : gSettings.wmImageXOffset; }
 int YOffset() { return TextWatermark() ? gSettings.wmTextYOffset : gSettings.wmImageYOffset; }
@@ -26,7 +26,7 @@ int YOffset() { return TextWatermark() ? gSettings.wmTextYOffset : gSettings.wmI
 // the frame and a frame is drawn.
 bool InsideFrame() {
   int boundary = TextWatermark() ? gSettings.wmTextBoundary : gSettings.wmImageBoundary;
-  return gSettings.doFrame != 0 && boundary == 1;
+  return gSettings.doFrame != FrameChoice::None && boundary == 1;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -275,12 +275,12 @@ uint32_t GreyscaleFilter(int /*x*/, int /*y*/, uint32_t source, uint32_t /*targe
 }
 
 Bitmap ApplyWatermark(Bitmap image, int width, int height) {
-  if (gSettings.doWatermark == 0 || !image) return image;
+  if (gSettings.doWatermark == WatermarkKind::None || !image) return image;
   image = FlattenTo24Bits(std::move(image));
   Bitmap layer;
-  if (gSettings.doWatermark == 1) {
+  if (gSettings.doWatermark == WatermarkKind::Text) {
     layer = BuildTextLayer();
-  } else if (gSettings.doWatermark == 2) {
+  } else if (gSettings.doWatermark == WatermarkKind::Picture) {
     layer = BuildPictureLayer();
   }
   if (!layer) return image;

@@ -1,26 +1,15 @@
 #include "platform/drawing.h"
 
+#include "platform/canvas_internal.h"
+#include "platform/path_data.h"
+#include "platform/polygon_tessellator.h"
+
 #include <pixman.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
-
-// Pixels are pixman's premultiplied a8r8g8b8 in native byte order, which on little-endian
-// machines is the B, G, R, A byte order of FreeImage's 32-bit bitmaps.
-struct Canvas {
-  pixman_image_t* base = nullptr;
-  // Open vector layers, innermost last; nullptr marks one that could not be allocated, whose
-  // drawing then goes to the layer below.
-  std::vector<pixman_image_t*> layers;
-  int width = 0;
-  int height = 0;
-};
 
 void CanvasDeleter::operator()(Canvas* canvas) const {
   if (!canvas) return;
@@ -35,24 +24,6 @@ namespace {
 
 // Canvas sides are kept within what pixman's 16.16 fixed-point coordinates can address.
 constexpr int kMaxSide = 32767;
-
-uint32_t Premultiply(uint32_t c) {
-  uint32_t a = c >> 24;
-  uint32_t r = ((c & 0xFF) * a + 127) / 255;
-  uint32_t g = (((c >> 8) & 0xFF) * a + 127) / 255;
-  uint32_t b = (((c >> 16) & 0xFF) * a + 127) / 255;
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-uint32_t Unpremultiply(uint32_t p) {
-  uint32_t a = p >> 24;
-  if (a == 0) return 0;
-  auto channel = [&](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-  uint32_t r = channel((p >> 16) & 0xFF);
-  uint32_t g = channel((p >> 8) & 0xFF);
-  uint32_t b = channel(p & 0xFF);
-  return (a << 24) | (b << 16) | (g << 8) | r;
-}
 
 int ClampAlpha(int alpha) { return std::clamp(alpha, 0, 255); }
 
@@ -85,169 +56,13 @@ pixman_image_t* Target(Canvas& canvas) {
   return canvas.base;
 }
 
-uint32_t* Row(pixman_image_t* image, int y) {
-  auto* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
-  return reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(pixman_image_get_stride(image)) * y);
-}
-
 void WriteRect(Canvas& canvas, int x, int y, int width, int height, uint32_t premultiplied) {
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(canvas.width, x + width), y1 = std::min(canvas.height, y + height);
   for (int yy = y0; yy < y1; ++yy) std::fill(Row(canvas.base, yy) + x0, Row(canvas.base, yy) + x1, premultiplied);
 }
 
-struct Point {
-  double x, y;
-};
-
-// Path data: commands and numbers separated by blanks or commas; a command letter may also
-// touch its first number.
-class PathReader {
- public:
-  explicit PathReader(std::string_view data) : data_(data) {}
-
-  void SkipSeparators() {
-    while (pos_ < data_.size() && (std::isspace(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ','))
-      ++pos_;
-  }
-  bool AtEnd() {
-    SkipSeparators();
-    return pos_ >= data_.size();
-  }
-  bool AtCommand() {
-    SkipSeparators();
-    return pos_ < data_.size() && std::isalpha(static_cast<unsigned char>(data_[pos_]));
-  }
-  char Command() { return data_[pos_++]; }
-  bool Number(double* out) {
-    SkipSeparators();
-    double sign = 1;
-    while (pos_ < data_.size() && (data_[pos_] == '-' || data_[pos_] == '+')) {
-      if (data_[pos_] == '-') sign = -sign;
-      ++pos_;
-    }
-    size_t start = pos_;
-    while (pos_ < data_.size() && (std::isdigit(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == '.'))
-      ++pos_;
-    if (pos_ == start) return false;
-    *out = sign * std::strtod(std::string(data_.substr(start, pos_ - start)).c_str(), nullptr);
-    return true;
-  }
-
- private:
-  std::string_view data_;
-  size_t pos_ = 0;
-};
-
-bool ParsePath(std::string_view data, std::vector<std::vector<Point>>* subpaths) {
-  PathReader reader(data);
-  Point current{0, 0};
-  Point start{0, 0};
-  char command = 0;
-  while (!reader.AtEnd()) {
-    if (reader.AtCommand()) command = reader.Command();
-    switch (command) {
-      case 'Z':
-      case 'z':
-        current = start;
-        command = 0;  // numbers after a close need a new command
-        continue;
-      case 'M':
-      case 'm':
-      case 'L':
-      case 'l': {
-        double x, y;
-        if (!reader.Number(&x) || !reader.Number(&y)) return false;
-        bool relative = command == 'm' || command == 'l';
-        Point p = relative ? Point{current.x + x, current.y + y} : Point{x, y};
-        if (command == 'M' || command == 'm') {
-          subpaths->push_back({p});
-          start = p;
-          command = relative ? 'l' : 'L';  // further pairs after a move are lines
-        } else {
-          if (subpaths->empty()) subpaths->push_back({current});
-          subpaths->back().push_back(p);
-        }
-        current = p;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-
-pixman_fixed_t Fixed(double v) { return pixman_double_to_fixed(std::clamp(v, -32767.0, 32767.0)); }
-
-struct Edge {
-  double x1, y1, x2, y2;  // y1 < y2
-  int direction;
-  double XAt(double y) const { return x1 + (x2 - x1) * (y - y1) / (y2 - y1); }
-};
-
-// Splits the polygons into horizontal slabs at every vertex and pairs edges by the non-zero
-// winding rule: each pair is one trapezoid.
-std::vector<pixman_trapezoid_t> Trapezoids(const std::vector<std::vector<Point>>& subpaths) {
-  std::vector<Edge> edges;
-  std::vector<double> ys;
-  for (const auto& poly : subpaths) {
-    for (size_t i = 0; i < poly.size(); ++i) {
-      Point a = poly[i], b = poly[(i + 1) % poly.size()];
-      ys.push_back(a.y);
-      if (a.y == b.y) continue;
-      if (a.y < b.y)
-        edges.push_back({a.x, a.y, b.x, b.y, 1});
-      else
-        edges.push_back({b.x, b.y, a.x, a.y, -1});
-    }
-  }
-  // Crossing edges (a band wider than the image folds its path over) split the slabs too, so
-  // that inside a slab the edges keep their left-to-right order.
-  for (size_t i = 0; i < edges.size(); ++i) {
-    for (size_t j = i + 1; j < edges.size(); ++j) {
-      double ya = std::max(edges[i].y1, edges[j].y1), yb = std::min(edges[i].y2, edges[j].y2);
-      if (yb <= ya) continue;
-      double d0 = edges[i].XAt(ya) - edges[j].XAt(ya), d1 = edges[i].XAt(yb) - edges[j].XAt(yb);
-      if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(ya + (yb - ya) * d0 / (d0 - d1));
-    }
-  }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-
-  std::vector<pixman_trapezoid_t> traps;
-  std::vector<std::pair<double, const Edge*>> active;
-  for (size_t s = 0; s + 1 < ys.size(); ++s) {
-    double top = ys[s], bottom = ys[s + 1], mid = (top + bottom) / 2;
-    active.clear();
-    for (const Edge& e : edges) {
-      if (e.y1 <= top && e.y2 >= bottom) active.emplace_back(e.XAt(mid), &e);
-    }
-    std::sort(active.begin(), active.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    int winding = 0;
-    const Edge* left = nullptr;
-    for (const auto& [x, e] : active) {
-      int before = winding;
-      winding += e->direction;
-      if (before == 0 && winding != 0) {
-        left = e;
-      } else if (before != 0 && winding == 0 && left) {
-        pixman_trapezoid_t t;
-        t.top = Fixed(top);
-        t.bottom = Fixed(bottom);
-        t.left.p1 = {Fixed(left->x1), Fixed(left->y1)};
-        t.left.p2 = {Fixed(left->x2), Fixed(left->y2)};
-        t.right.p1 = {Fixed(e->x1), Fixed(e->y1)};
-        t.right.p2 = {Fixed(e->x2), Fixed(e->y2)};
-        traps.push_back(t);
-      }
-    }
-  }
-  return traps;
-}
-
-void FillPolygons(Canvas& canvas, const std::vector<std::vector<Point>>& subpaths, uint32_t color) {
+void FillPolygons(Canvas& canvas, const std::vector<PathPolygon>& subpaths, uint32_t color) {
   std::vector<pixman_trapezoid_t> traps = Trapezoids(subpaths);
   if (traps.empty()) return;
   pixman_image_t* src = SolidImage(color);
@@ -256,17 +71,6 @@ void FillPolygons(Canvas& canvas, const std::vector<std::vector<Point>>& subpath
                               static_cast<int>(traps.size()), traps.data());
   pixman_image_unref(src);
 }
-
-struct PngBuffer {
-  std::vector<uint8_t>* out;
-};
-
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* buffer = static_cast<PngBuffer*>(png_get_io_ptr(png));
-  buffer->out->insert(buffer->out->end(), data, data + length);
-}
-
-void PngFlush(png_structp) {}
 
 }  // namespace
 
@@ -359,8 +163,8 @@ void FillBox(Canvas& canvas, double x, double y, double width, double height, ui
 }
 
 bool FillPath(Canvas& canvas, std::string_view pathData, uint32_t color) {
-  std::vector<std::vector<Point>> subpaths;
-  if (!ParsePath(pathData, &subpaths)) return false;
+  std::vector<PathPolygon> subpaths;
+  if (!ParsePathData(pathData, &subpaths)) return false;
   FillPolygons(canvas, subpaths, color);
   return true;
 }
@@ -463,42 +267,4 @@ void DrawCanvasFiltered(Canvas& target, const Canvas& source, int x, int y, int 
       dst[tx] = Premultiply(filter(tx, ty, s, Unpremultiply(dst[tx])));
     }
   }
-}
-
-bool EncodeCanvasPng(const Canvas& canvas, std::vector<uint8_t>* png) {
-  png->clear();
-  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!writer) return false;
-  png_infop info = png_create_info_struct(writer);
-  if (!info) {
-    png_destroy_write_struct(&writer, nullptr);
-    return false;
-  }
-  std::vector<uint8_t> row(static_cast<size_t>(canvas.width) * 4);
-  PngBuffer buffer{png};
-  if (setjmp(png_jmpbuf(writer))) {
-    png_destroy_write_struct(&writer, &info);
-    png->clear();
-    return false;
-  }
-  png_set_write_fn(writer, &buffer, PngWrite, PngFlush);
-  // The data is decoded again at once; speed matters more than size.
-  png_set_compression_level(writer, 1);
-  png_set_IHDR(writer, info, static_cast<png_uint_32>(canvas.width), static_cast<png_uint_32>(canvas.height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(writer, info);
-  for (int y = 0; y < canvas.height; ++y) {
-    const uint32_t* src = Row(canvas.base, y);
-    for (int x = 0; x < canvas.width; ++x) {
-      uint32_t c = Unpremultiply(src[x]);
-      row[x * 4 + 0] = static_cast<uint8_t>(c & 0xFF);
-      row[x * 4 + 1] = static_cast<uint8_t>((c >> 8) & 0xFF);
-      row[x * 4 + 2] = static_cast<uint8_t>((c >> 16) & 0xFF);
-      row[x * 4 + 3] = static_cast<uint8_t>(c >> 24);
-    }
-    png_write_row(writer, row.data());
-  }
-  png_write_end(writer, info);
-  png_destroy_write_struct(&writer, &info);
-  return true;
 }

@@ -116,39 +116,63 @@ bool SetModificationTime(const std::string& path, const FileTime& time) {
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-int64_t DateValueToEpochSeconds(int64_t dateValue) {
-  time_t wall = static_cast<time_t>(dateValue);
-  struct tm fields {};
-  gmtime_r(&wall, &fields);
-  fields.tm_isdst = -1;  // let the zone rules decide whether daylight saving applies
-  return static_cast<int64_t>(mktime(&fields));
-}
-
-int64_t EpochSecondsToDateValue(int64_t epochSeconds) {
-  time_t t = static_cast<time_t>(epochSeconds);
-  struct tm local {};
-  localtime_r(&t, &local);
-  return epochSeconds + local.tm_gmtoff;
-}
-
 bool RenamePath(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }
 
+namespace {
+
+// Only regular files: O_NONBLOCK keeps the open of a pipe from waiting for a writer, and the
+// check refuses it before any read.
+int OpenRegularFile(const std::string& path, struct stat* st) {
+  if (path.empty()) return -1;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+ReadableFile::~ReadableFile() {
+  if (fd >= 0) close(fd);
+}
+
+bool OpenReadableFile(const std::string& path, ReadableFile* file) {
+  if (file->fd >= 0) close(file->fd);
+  file->fd = -1;
+  file->size = 0;
+  struct stat st {};
+  const int fd = OpenRegularFile(path, &st);
+  if (fd < 0) return false;
+  file->fd = fd;
+  file->size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+size_t ReadFileAt(const ReadableFile& file, uint64_t offset, void* out, size_t length) {
+  if (file.fd < 0) return 0;
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = pread(file.fd, static_cast<char*>(out) + done, length - done,
+                            static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 bool ReadWholeFile(const std::string& path, std::string* data) {
   data->clear();
-  if (path.empty()) return false;
-  // Only regular files: a named pipe would block the open or the read for ever, and a device
-  // such as /dev/zero never ends. O_NONBLOCK keeps the open of a pipe from waiting for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
+  const int fd = OpenRegularFile(path, &st);
+  if (fd < 0) return false;
   FILE* f = fdopen(fd, "rb");
   if (!f) {
     close(fd);

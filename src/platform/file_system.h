@@ -2,6 +2,8 @@
 // '/' as separator; folder paths end with '/'.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,18 +49,31 @@ bool GetModificationTime(const std::string& path, FileTime* time);
 // Sets the modification time only; the access time is left as it is.
 bool SetModificationTime(const std::string& path, const FileTime& time);
 
-// A DateValue counts local wall-clock seconds since 1970-01-01 00:00:00 as if they were UTC.
-// These convert between it and the epoch seconds of a file time, with the local time zone
-// (daylight saving included) of the moment concerned.
-int64_t DateValueToEpochSeconds(int64_t dateValue);
-int64_t EpochSecondsToDateValue(int64_t epochSeconds);
+// File times convert to and from DateValues with DateValueToEpochSeconds and
+// EpochSecondsToDateValue of platform/clock.h.
 
 // Replaces an existing target in one step.
 bool RenamePath(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
-// Whole-file reading and writing (the write creates or truncates).
+// Whole-file reading and writing (the write creates or truncates). Reads take regular files
+// only: a named pipe would block for ever and a device such as /dev/zero never ends.
 bool ReadWholeFile(const std::string& path, std::string* data);
+
+// A regular file opened for reading pieces of it by position, so a caller never allocates from
+// a size the file merely claims. Closed when it goes away.
+struct ReadableFile {
+  int fd = -1;
+  uint64_t size = 0;
+
+  ReadableFile() = default;
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+  ~ReadableFile();
+};
+bool OpenReadableFile(const std::string& path, ReadableFile* file);
+// Up to length bytes at offset; the number read (short at the end of the file or on an error).
+size_t ReadFileAt(const ReadableFile& file, uint64_t offset, void* out, size_t length);
 bool WriteWholeFile(const std::string& path, const std::string& data);
 // Writes data to a new file in the target's folder, flushes it to the disk and renames it over
 // the target, so the target holds either its old content or all of the new one. On failure the

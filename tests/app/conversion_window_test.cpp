@@ -41,6 +41,7 @@ struct RunDriver {
   int answer = kAnswerYes;
   bool useEscape = false;
   bool closeAfterEnd = false;  // close box once the worker ended, before a poll could show it
+  bool enterAtEnd = false;     // Enter instead of a click on OK
 
   int begun = 0;
   bool asked = false;
@@ -60,7 +61,11 @@ struct RunDriver {
     if (seen.empty() || seen.back().title != now.title) seen.push_back(now);
     if (now.okEnabled) {
       end = now;
-      ClickControl(kConvertOkButton);
+      if (enterAtEnd) {
+        PressKey(kConversionWindow, kKeyReturn);
+      } else {
+        ClickControl(kConvertOkButton);
+      }
       return;
     }
     if (closeAfterEnd) {
@@ -354,9 +359,11 @@ TEST_F(ConversionWindowTest, TextWatermarkFontIsReleasedAfterTheRun) {
   gSettings.wmText = "W";
   RunDriver run;
   run.total = 1;
+  run.enterAtEnd = true;
   run.Install();
   StartConversion();
   EXPECT_EQ(run.end.fileLine, "Files converted: 1 of 1");
+  EXPECT_FALSE(IsWindowOpen(kConversionWindow));
   EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
 }
 

@@ -411,6 +411,22 @@ TEST_F(MainWindowTest, DialogCommandsOpenTheirWindowsAndTheLoopServesThem) {
   }
 }
 
+TEST_F(MainWindowTest, TheLoopEndsAtTheCloseBoxAndWritesTheSettings) {
+  ASSERT_FALSE(PathExists(gSettings.settingsFilePath));
+  gSettings.outFoldersHistory = 1;
+  gSettings.recentOutFolders = "/kept/";
+  int waits = 0;
+  SetWaitHook([&waits](int) {
+    if (++waits == 1) CloseWindowAsUser(kMainWindow);
+  });
+  RunMainLoop();
+  SetWaitHook(nullptr);
+  EXPECT_EQ(waits, 1);
+  const std::string ini = testutil::ReadFileText(gSettings.settingsFilePath);
+  EXPECT_NE(ini.find("IsMaximized = 0\r\nWidth = 510\r\nHeight = 330\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Recent Out Folders = /kept/\r\n"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, ExitWritesTheWindowStateOnce) {
   ASSERT_TRUE(ResizeWindowAsUser(kMainWindow, 640, 400));
   Pump();

@@ -13,8 +13,9 @@
 #include "preferences_fixture.h"
 #include "support/ico_writer.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace prefs_test;
 
+// The console binary with its own home and runtime folders. Spawned, not forked: this process
+// runs the window system's threads, and a forked child may only exec.
 int RunConsole(const std::vector<std::string>& params, const std::string& home) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string homeVar = "HOME=" + home;
-    const std::string runtime = "XDG_RUNTIME_DIR=" + home;
-    char* envp[] = {const_cast<char*>(homeVar.c_str()), const_cast<char*>(runtime.c_str()), nullptr};
-    std::vector<char*> argv{const_cast<char*>(GLINTROVE_BINARY)};
-    for (const std::string& p : params) argv.push_back(const_cast<char*>(p.c_str()));
-    argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    execve(GLINTROVE_BINARY, argv.data(), envp);
-    _exit(127);
-  }
+  const std::string homeVar = "HOME=" + home;
+  const std::string runtime = "XDG_RUNTIME_DIR=" + home;
+  char* envp[] = {const_cast<char*>(homeVar.c_str()), const_cast<char*>(runtime.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(GLINTROVE_BINARY)};
+  for (const std::string& p : params) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, GLINTROVE_BINARY, &actions, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,7 +78,14 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
                                        icotest::BmpEntry(icotest::SampleArt(24, 24, 1), 24)}));
   gSettings.inputFormat = "ico";
 
-  Open(4);  // Transform: rotate 90 on a blue ground, resize to 20 x 20 keeping the proportions, flip
+  Open(2);  // Input: the last frame only
+  ASSERT_TRUE(Choose(39, 3));
+  ShowPage(3);  // Output: bmp at 24 bits
+  ASSERT_TRUE(Choose(65, 5));
+  ASSERT_EQ(GetControlText(65), "24");
+  ShowPage(8);  // Advanced: a file-name mask
+  ASSERT_TRUE(Replace(328, "%filename%_%width%.%ext%"));
+  ShowPage(4);  // Transform: rotate 90 on a blue ground, resize to 20 x 20 keeping the proportions, flip
   ASSERT_TRUE(Click(162));
   ASSERT_TRUE(Replace(167, "90"));
   QueueDialogAnswer(ColorAnswer(0x00FF0000));
@@ -108,7 +119,8 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
       "--BRIGHTNESS=20",     "--CONTRAST=-10",               "--GAMMA=1.5",
       "--FR-SOLID-LEFT=2",   "--FR-SOLID-RIGHT=3",           "--FR-SOLID-TOP=1",
       "--FR-SOLID-BOTTOM=4", "--FR-SOLID-LEFT-COLOR=FF0000", "--FR-SOLID-OPACITY=200",
-      "--WM-TEXT=Hi",
+      "--WM-TEXT=Hi",        "--ICO-FRAME-LOADING=LAST",     "--BMP-BPP=24",
+      "--FILENAME-MASK=%filename%_%width%.%ext%",
   };
   const AppSettings chosen = gSettings;
   for (const char* format : {"bmp", "tga", "tiff", "ppm", "png"}) {
@@ -126,7 +138,7 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
     ASSERT_EQ(RunConsole(params, temp_.File("home")), 0);
 
     const std::vector<std::string> names = FilesIn(desktop);
-    ASSERT_EQ(names.size(), 2u);  // both frames
+    ASSERT_EQ(names.size(), 1u);  // the last frame
     ASSERT_EQ(FilesIn(console), names);
     for (const std::string& name : names) {
       EXPECT_EQ(testutil::ReadFileBytes(desktop + name), testutil::ReadFileBytes(console + name)) << name;

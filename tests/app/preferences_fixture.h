@@ -1,5 +1,5 @@
 // The Preferences window under test: a stand-in main window, settings in a temporary folder,
-// and the main loop's part of handing window 1's events to the window.
+// and the main loop's share of handing window 1's events to the window.
 #pragma once
 
 #include "app/preferences_pages.h"
@@ -143,7 +143,7 @@ class PreferencesWindowTest : public ::testing::Test {
     while (QueuedDialogAnswers() > 0) ADD_FAILURE() << "answer left over";
   }
 
-  // The main loop's part: hand every queued event of window 1 to the window.
+  // The main loop's share: hand every queued event of window 1 to the window.
   void Pump() {
     for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) {
       if (e.window == kPrefs) HandlePreferencesEvent(e);

@@ -10,6 +10,7 @@
 #include "core/input_formats.h"
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
+#include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
 #include "support/test_util.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -129,6 +131,43 @@ TEST_F(PreferencesMainWindowTest, DefaultsShowBmpInTheMainWindow) {
   EXPECT_EQ(gSettings.outputFormat, "bmp");
   EXPECT_EQ(GetControlState(kOutputFormatBox), 0);
   EXPECT_NE(testutil::ReadFileText(gSettings.settingsFilePath).find("Format = bmp"), std::string::npos);
+}
+
+// The reload after Defaults depends on the theme in effect, not on what the list showed: the
+// default theme picked but not confirmed was never loaded, so Defaults must load it.
+TEST_F(PreferencesMainWindowTest, DefaultsLoadTheDefaultThemeWhenAnotherOneIsInEffect) {
+  std::filesystem::create_directories(temp_.File("gfx"));
+  for (const char* name : {"dusk.zip", "handdrawn.zip"}) {
+    std::filesystem::copy_file(testutil::SourcePath(std::string("gfx/") + name), temp_.File("gfx/") + name);
+  }
+  gJob.programFolder = temp_.path();  // the themes of this test, not those beside the binary
+  ScanThemes();
+  ASSERT_EQ(ThemeMap.size(), 2u);
+  struct Case {
+    const char* inEffect;
+    bool reloads;
+  } cases[] = {{"dusk", true}, {"handdrawn", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inEffect);
+    gSettings.uiTheme = c.inEffect;
+    ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+    Pump();
+    ASSERT_TRUE(ChooseItem(kPageList, 1));
+    Pump();
+    const std::vector<std::string> keys = SortedThemeKeys();
+    const int defaultItem = static_cast<int>(std::find(keys.begin(), keys.end(), "handdrawn") - keys.begin());
+    ASSERT_TRUE(ChooseItem(25, defaultItem));
+    Pump();
+    DialogAnswer yes;
+    yes.kind = kDialogMessage;
+    yes.button = kAnswerYes;
+    QueueDialogAnswer(yes);
+    const int generation = ImageSlotGeneration();
+    ASSERT_TRUE(ClickControl(342));
+    Pump();
+    EXPECT_EQ(gSettings.uiTheme, "handdrawn");
+    EXPECT_EQ(ImageSlotGeneration() != generation, c.reloads);
+  }
 }
 
 }  // namespace

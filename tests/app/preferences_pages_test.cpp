@@ -222,7 +222,7 @@ TEST(PreferencesPages, EveryStoredRowHasItsOwnMember) {
   std::set<std::string> seen;
   int rows = 0;
   for (const PrefControl& control : PreferencesControls()) {
-    if (control.part != 1 || std::holds_alternative<std::monostate>(control.row->member)) continue;
+    if (control.column != 1 || std::holds_alternative<std::monostate>(control.row->member)) continue;
     ++rows;
     const std::string id = std::visit(
         [](auto m) -> std::string {

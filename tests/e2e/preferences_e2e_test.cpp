@@ -43,15 +43,15 @@ TEST(PreferencesEndToEnd, OkInTheRealModuleReachesConfigIni) {
       "PATH=/usr/bin:/bin",
   };
   const std::string errPath = (root / "err.txt").string();
+  std::vector<char*> envp;
+  for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(GLINTROVE_BINARY), nullptr};
   pid_t pid = fork();
   if (pid == 0) {
     int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int n = open("/dev/null", O_RDWR);
     dup2(n, 0), dup2(n, 1), dup2(e, 2);
-    std::vector<char*> envp;
-    for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(GLINTROVE_BINARY), nullptr};
     execve(GLINTROVE_BINARY, argv, envp.data());
     _exit(127);
   }

@@ -1,5 +1,7 @@
 #include "ico_writer.h"
 
+#include "core/icon_format.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -11,43 +13,23 @@
 namespace icotest {
 namespace {
 
-void Append16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Append32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// Rows of BMP data are padded to whole 32-bit words.
-size_t RowBytes(int width, int bitCount) {
-  return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
-}
-
-uint8_t DirectoryByte(int size) { return size >= 256 ? 0 : static_cast<uint8_t>(size); }
-
-std::vector<uint8_t> BitmapInfoHeader(int width, int height, int bitCount, uint32_t imageSize,
-                                      uint32_t colorsUsed) {
+std::vector<uint8_t> FrameHeader(int width, int height, int bitCount, uint32_t imageSize,
+                                 uint32_t colorsUsed) {
+  BitmapInfoHeader header;
+  header.width = width;
+  header.height = height * 2;
+  header.bitCount = static_cast<uint16_t>(bitCount);
+  header.sizeImage = imageSize;
+  header.clrUsed = colorsUsed;
   std::vector<uint8_t> h;
-  Append32(h, 40);
-  Append32(h, static_cast<uint32_t>(width));
-  Append32(h, static_cast<uint32_t>(height * 2));
-  Append16(h, 1);
-  Append16(h, static_cast<uint16_t>(bitCount));
-  Append32(h, 0);  // BI_RGB
-  Append32(h, imageSize);
-  Append32(h, 0);
-  Append32(h, 0);
-  Append32(h, colorsUsed);
-  Append32(h, 0);
+  AppendBitmapInfoHeader(h, header);
   return h;
 }
 
 // The AND mask, bottom-up: bit set = transparent.
 void AppendMask(std::vector<uint8_t>& out, int width, int height,
                 const std::vector<bool>& transparent) {
-  size_t rowBytes = RowBytes(width, 1);
+  size_t rowBytes = static_cast<size_t>(BitmapRowBytes(width, 1));
   for (int y = height - 1; y >= 0; --y) {
     std::vector<uint8_t> row(rowBytes, 0);
     for (int x = 0; x < width; ++x) {
@@ -60,8 +42,8 @@ void AppendMask(std::vector<uint8_t>& out, int width, int height,
 
 Entry MakeEntry(int width, int height, int bitCount, std::vector<uint8_t> data) {
   Entry e;
-  e.width = DirectoryByte(width);
-  e.height = DirectoryByte(height);
+  e.width = IconSizeByte(width);
+  e.height = IconSizeByte(height);
   e.colorCount = bitCount <= 8 ? static_cast<uint8_t>((1 << bitCount) & 0xFF) : 0;
   e.planes = 1;
   e.bitCount = static_cast<uint16_t>(bitCount);
@@ -134,7 +116,7 @@ Entry PalettedEntry(int width, int height, int bitCount, const std::vector<uint3
     pal.push_back(static_cast<uint8_t>(c >> 16));
     pal.push_back(0);
   }
-  size_t rowBytes = RowBytes(width, bitCount);
+  size_t rowBytes = static_cast<size_t>(BitmapRowBytes(width, bitCount));
   std::vector<uint8_t> pixels;
   for (int y = height - 1; y >= 0; --y) {
     std::vector<uint8_t> row(rowBytes, 0);
@@ -148,7 +130,7 @@ Entry PalettedEntry(int width, int height, int bitCount, const std::vector<uint3
   }
   std::vector<uint8_t> mask;
   AppendMask(mask, width, height, transparent);
-  std::vector<uint8_t> data = BitmapInfoHeader(width, height, bitCount,
+  std::vector<uint8_t> data = FrameHeader(width, height, bitCount,
                                                static_cast<uint32_t>(pixels.size() + mask.size()),
                                                0);
   data.insert(data.end(), pal.begin(), pal.end());
@@ -185,7 +167,7 @@ Entry BmpEntry(const Image& image, int bitCount, bool opaqueMask) {
     return PalettedEntry(w, h, bitCount, palette, indices, transparent);
   }
 
-  size_t rowBytes = RowBytes(w, bitCount);
+  size_t rowBytes = static_cast<size_t>(BitmapRowBytes(w, bitCount));
   std::vector<uint8_t> pixels;
   for (int y = h - 1; y >= 0; --y) {
     std::vector<uint8_t> row(rowBytes, 0);
@@ -212,8 +194,7 @@ Entry BmpEntry(const Image& image, int bitCount, bool opaqueMask) {
   }
   std::vector<uint8_t> mask;
   AppendMask(mask, w, h, transparent);
-  std::vector<uint8_t> data =
-      BitmapInfoHeader(w, h, bitCount, static_cast<uint32_t>(pixels.size() + mask.size()), 0);
+  std::vector<uint8_t> data = FrameHeader(w, h, bitCount, static_cast<uint32_t>(pixels.size() + mask.size()), 0);
   data.insert(data.end(), pixels.begin(), pixels.end());
   data.insert(data.end(), mask.begin(), mask.end());
   return MakeEntry(w, h, bitCount, std::move(data));
@@ -257,20 +238,23 @@ Entry PngEntry(const Image& image) {
 
 std::vector<uint8_t> Serialize(const File& file) {
   std::vector<uint8_t> out;
-  Append16(out, file.reserved);
-  Append16(out, file.type);
-  Append16(out, file.countOverride ? *file.countOverride
-                                   : static_cast<uint16_t>(file.entries.size()));
+  IconHeader header;
+  header.reserved = file.reserved;
+  header.type = file.type;
+  header.count = file.countOverride ? *file.countOverride : static_cast<uint16_t>(file.entries.size());
+  AppendIconHeader(out, header);
   uint32_t offset = static_cast<uint32_t>(DirectoryEnd(file.entries.size()));
   for (const Entry& e : file.entries) {
-    out.push_back(e.width);
-    out.push_back(e.height);
-    out.push_back(e.colorCount);
-    out.push_back(e.reserved);
-    Append16(out, e.planes);
-    Append16(out, e.bitCount);
-    Append32(out, e.sizeOverride ? *e.sizeOverride : static_cast<uint32_t>(e.data.size()));
-    Append32(out, e.offsetOverride ? *e.offsetOverride : offset);
+    IconDirEntry entry;
+    entry.width = e.width;
+    entry.height = e.height;
+    entry.colorCount = e.colorCount;
+    entry.reserved = e.reserved;
+    entry.planes = e.planes;
+    entry.bitCount = e.bitCount;
+    entry.bytesInRes = e.sizeOverride ? *e.sizeOverride : static_cast<uint32_t>(e.data.size());
+    entry.imageOffset = e.offsetOverride ? *e.offsetOverride : offset;
+    AppendIconDirEntry(out, entry);
     offset += static_cast<uint32_t>(e.data.size());
   }
   for (const Entry& e : file.entries) out.insert(out.end(), e.data.begin(), e.data.end());

@@ -5,5 +5,6 @@ if(NOT TARGET glintrove_support_files)
     ${CMAKE_SOURCE_DIR}/tests/support/ico_writer.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_util.cpp)
   target_include_directories(glintrove_support_files PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(glintrove_support_files PRIVATE GLINTROVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(glintrove_support_files PUBLIC glintrove_options PRIVATE PkgConfig::PNG)
+  # The icon records the fixtures are written with are the ones the core reads.
+  target_link_libraries(glintrove_support_files PUBLIC glintrove_options glintrove_core PRIVATE PkgConfig::PNG)
 endif()
