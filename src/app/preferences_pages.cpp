@@ -296,10 +296,3 @@ const PrefControl* FindPrefControl(int number) {
   if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
   return &controls[index];
 }
-
-int PrefRowNumber(const PrefRow& row) {
-  for (const PrefControl& control : PreferencesControls()) {
-    if (control.row == &row && control.column == 1) return control.number;
-  }
-  return -1;
-}

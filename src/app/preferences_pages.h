@@ -120,5 +120,3 @@ struct PrefControl {
 const std::vector<PrefControl>& PreferencesControls();
 // The control of that number, or nullptr outside the pages.
 const PrefControl* FindPrefControl(int number);
-// The first control number of a row's main control (the one after its label).
-int PrefRowNumber(const PrefRow& row);

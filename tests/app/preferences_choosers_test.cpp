@@ -66,6 +66,23 @@ TEST_F(PreferencesChoosersTest, ColourButtonsStoreTheChosenColourAsSixHexDigits)
   EXPECT_EQ(gSettings.imageRotationBackColor, "123456");
 }
 
+// The button shows its colour: the middle of the Frame page's first colour button, as drawn.
+TEST_F(PreferencesChoosersTest, ColourButtonsShowASwatchOfTheirColour) {
+  gSettings.doFrame = 1;
+  gSettings.solidLeftColor = "FF0000";
+  Open(6);
+  QueueDialogAnswer(ColorAnswer(0x00FF8000));  // 0080FF
+  ASSERT_TRUE(Click(232));
+  LetWindowSystemRun(20);
+  SlotImage shot;
+  ASSERT_TRUE(GrabWindowImage(kPrefs, false, shot));
+  auto pixel = [&](int x, int y) { return shot.argb[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF; };
+  // Page at 140,50; area at 0,40; the buttons at 170,y-1, 44 x 22 for the rows at y 130 and 160.
+  EXPECT_EQ(pixel(140 + 170 + 22, 50 + 40 + 129 + 11), 0xFF0000u);
+  EXPECT_EQ(pixel(140 + 170 + 22, 50 + 40 + 159 + 11), 0x0080FFu);
+  ASSERT_TRUE(Click(kCancel));
+}
+
 TEST_F(PreferencesChoosersTest, ACancelledOrUnchangedColourLeavesTheButton) {
   gSettings.doFrame = 1;
   gSettings.solidTopColor = "ABCDEF";

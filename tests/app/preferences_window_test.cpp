@@ -606,6 +606,11 @@ TEST_F(PreferencesWindowTest, CheckBoxesEnableTheirRowsAndOkStoresDisabledValues
     Open(r.page);
     ASSERT_EQ(GetControlState(r.check), 0);
     for (int n = r.first; n <= r.last; ++n) EXPECT_FALSE(IsControlEnabled(n)) << n;
+    // Exactly those: the rows around them stay usable (the flips below the resize rows too).
+    EXPECT_TRUE(IsControlEnabled(r.check));
+    if (r.check == 172) {
+      for (int n = 185; n <= 188; ++n) EXPECT_TRUE(IsControlEnabled(n)) << n;
+    }
     ASSERT_TRUE(Click(r.check));
     for (int n = r.first; n <= r.last; ++n) EXPECT_TRUE(IsControlEnabled(n)) << n;
     ASSERT_TRUE(Click(r.check));
