@@ -65,9 +65,9 @@ std::string ReadThemeConfig(const std::string& path, bool* opened) {
   bool seen = false;
   *opened = ReadZipEntries(
       path, [&](const std::string& name) { return !seen && name == kThemeConfigName ? kMaxThemeConfigBytes : 0; },
-      [&](const std::string&, std::string data, bool complete) {
+      [&](const std::string&, std::string data, ZipEntryRead read) {
         seen = true;
-        if (complete) cfg = Latin1ToUtf8(data);
+        if (read == ZipEntryRead::Whole) cfg = Latin1ToUtf8(data);
       });
   return cfg;
 }
@@ -107,7 +107,7 @@ std::string ReadThemeDisplayName(const std::string& key) {
   bool seen = false;
   const bool opened = ReadZipEntries(
       ThemeArchivePath(key), [&](const std::string& name) { return !seen && name == kThemeConfigName ? kDisplayNameBytes : 0; },
-      [&](const std::string&, std::string data, bool) {
+      [&](const std::string&, std::string data, ZipEntryRead) {
         seen = true;
         head = std::move(data);
       });
@@ -156,22 +156,24 @@ int LoadTheme(bool buttons, bool menuIcons, bool toolbarIcons) {
   // slot asks for are read at all. Names that are not plain never arrive from the reader.
   std::map<std::string, std::optional<DecodedPicture>> pictures;
   for (const SlotRequest& r : requests) pictures.emplace(r.entry, std::nullopt);
-  std::map<std::string, bool> delivered;
+  // A damaged entry stays without a picture, like one that does not decode.
+  std::map<std::string, ZipEntryRead> delivered;
   ReadZipEntries(
       path,
       [&](const std::string& name) {
         return pictures.count(name) && !delivered.count(name) ? kMaxThemePictureBytes : 0;
       },
-      [&](const std::string& name, std::string data, bool complete) {
-        delivered[name] = complete;
-        if (!complete) return;
+      [&](const std::string& name, std::string data, ZipEntryRead read) {
+        delivered[name] = read;
+        if (read != ZipEntryRead::Whole) return;
         DecodedPicture picture;
         if (DecodePicture(data, &picture)) pictures[name] = std::move(picture);
       });
 
   for (const SlotRequest& r : requests) {
     auto d = delivered.find(r.entry);
-    if (d == delivered.end() || !d->second) continue;  // absent or oversized: the slot keeps its picture
+    // Absent or oversized: the slot keeps its picture.
+    if (d == delivered.end() || d->second == ZipEntryRead::TooLarge) continue;
     const std::optional<DecodedPicture>& picture = pictures[r.entry];
     if (!picture) {
       ClearImageSlot(r.slot);

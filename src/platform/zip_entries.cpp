@@ -30,18 +30,19 @@ std::string EntryName(archive_entry* entry) {
 }
 
 // Reads at most cap bytes, then probes for one more to tell a whole entry from a longer one.
-// Returns false when the entry is longer than cap or its data cannot be read.
-bool ReadCapped(archive* a, size_t cap, std::string* data) {
+ZipEntryRead ReadCapped(archive* a, size_t cap, std::string* data) {
   char buffer[16384];
   while (data->size() < cap) {
     const size_t want = std::min(sizeof(buffer), cap - data->size());
     const la_ssize_t got = archive_read_data(a, buffer, want);
-    if (got < 0) return false;
-    if (got == 0) return true;
+    if (got < 0) return ZipEntryRead::Damaged;
+    if (got == 0) return ZipEntryRead::Whole;
     data->append(buffer, static_cast<size_t>(got));
   }
   char probe;
-  return archive_read_data(a, &probe, 1) == 0;
+  const la_ssize_t more = archive_read_data(a, &probe, 1);
+  if (more < 0) return ZipEntryRead::Damaged;
+  return more == 0 ? ZipEntryRead::Whole : ZipEntryRead::TooLarge;
 }
 
 }  // namespace
@@ -76,8 +77,8 @@ bool ReadZipEntries(const std::string& path, const ZipEntryFilter& filter, const
     const size_t cap = filter(name);
     if (cap == 0) continue;
     std::string data;
-    const bool complete = ReadCapped(a.get(), cap, &data);
-    if (!data.empty()) sink(name, std::move(data), complete);
+    const ZipEntryRead read = ReadCapped(a.get(), cap, &data);
+    if (!data.empty() || read == ZipEntryRead::Damaged) sink(name, std::move(data), read);
   }
   return true;
 }

@@ -267,6 +267,37 @@ TEST_F(ThemesTest, AnEntryThatCannotBeDecodedEmptiesItsSlot) {
   ExpectOthersBuiltIn({2, 3, 4, 5, 29});
 }
 
+// An entry whose data is damaged in the archive is there but gives no picture: its slot is
+// emptied as for any picture that does not decode, not left as if the entry were absent.
+TEST_F(ThemesTest, ADamagedEntryEmptiesItsSlot) {
+  Theme("t", {{"theme.cfg", Cfg("[Icons]\nNew=n.png\nCopy=c.png\n")},
+              {"n.png", Png(16, 16, 0x00FF00)},
+              {"c.png", Png(16, 16, 0x0000FF)}});
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Gfx() + "t.zip", &zip));
+  // The stored bytes of n.png follow its local header: 30 bytes, the name, the extra field.
+  auto u16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8);
+  };
+  size_t header = zip.find("PK\3\4");
+  while (header != std::string::npos && zip.compare(header + 30, u16(header + 26), "n.png") != 0) {
+    header = zip.find("PK\3\4", header + 4);
+  }
+  ASSERT_NE(header, std::string::npos);
+  const size_t nameLength = u16(header + 26);
+  const size_t extraLength = u16(header + 28);
+  const size_t data = header + 30 + nameLength + extraLength;
+  for (size_t i = data; i < data + 8; ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5A);
+  ASSERT_TRUE(WriteWholeFile(Gfx() + "t.zip", zip));
+
+  LoadTheme(true, true, true);
+  EXPECT_EQ(GetImageSlot(5), nullptr);
+  EXPECT_EQ(GetImageSlot(29), nullptr);
+  ASSERT_NE(GetImageSlot(15), nullptr);  // the entry after the damaged one still loads
+  EXPECT_EQ(GetImageSlot(15)->argb[0], 0xFF0000FFu);
+  ExpectOthersBuiltIn({5, 29, 15, 39});
+}
+
 // Whatever a theme left empty, every kind of slot user shows no picture instead of failing.
 TEST_F(ThemesTest, EmptiedSlotsLeaveTheirUsersWithoutPictures) {
   Theme("t", {{"theme.cfg", Cfg("[Buttons]\nConvert=bad.png\n[Icons]\nNew=bad.png\nOutFolder=bad.png\n")},

@@ -13,6 +13,7 @@
 
 #include "core/build_constants.h"
 #include "core/icon_maps.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ void WriteMarker() { std::ofstream(gMarker) << "cleaned"; }
 // code is 0.
 TEST(StartupTest, ConsoleCloseRunsCleanupAndExitsWithZero) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    gMarker = ::testing::TempDir() + "glintrove_marker_" + std::to_string(sig);
+    testutil::TempDir dir;
+    gMarker = dir.File("marker_" + std::to_string(sig));
     unlink(gMarker.c_str());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -112,7 +114,8 @@ TEST(StartupTest, InheritedIgnoredSignalStaysIgnored) {
 }
 
 TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
-  gMarker = ::testing::TempDir() + "glintrove_marker_end";
+  testutil::TempDir dir;
+  gMarker = dir.File("marker_end");
   unlink(gMarker.c_str());
   int code = RunInChild([] {
     RegisterCleanup(&WriteMarker);
@@ -128,7 +131,8 @@ TEST(StartupTest, EndProcessRunsCleanupWithExitCodeZero) {
 
 // A file still being written when the process ends is removed; one whose save has finished stays.
 TEST(StartupTest, CleanupRemovesOnlyTheTemporaryFileInFlight) {
-  gMarker = ::testing::TempDir() + "glintrove_temp_";
+  testutil::TempDir dir;
+  gMarker = dir.File("temp_");
   const std::string inFlight = gMarker + "in_flight";
   const std::string finished = gMarker + "finished";
   int code = RunInChild([] {
