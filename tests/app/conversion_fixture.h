@@ -5,6 +5,7 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -30,6 +31,8 @@
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A window loop that a regression leaves waiting for ever ends the test instead of the run.
+    alarm(120);
     std::string failure;
     ASSERT_TRUE(StartWindowSystem(&failure)) << failure;
     savedSettings_ = gSettings;
@@ -67,6 +70,7 @@ class DesktopRunTest : public ::testing::Test {
     InputFileMap.Clear();
     SetExportRows({});
     gSettings = savedSettings_;
+    alarm(0);
   }
 
   // A well-formed 16 x 16 icon, or a broken file with the icon extension.

@@ -42,6 +42,7 @@ struct RunDriver {
   bool useEscape = false;
   bool closeAfterEnd = false;  // close box once the worker ended, before a poll could show it
   bool enterAtEnd = false;     // Enter instead of a click on OK
+  bool enterPressed = false;
 
   int begun = 0;
   bool asked = false;
@@ -60,8 +61,14 @@ struct RunDriver {
     const Seen now = LookAtWindow3();
     if (seen.empty() || seen.back().title != now.title) seen.push_back(now);
     if (now.okEnabled) {
+      if (enterPressed) {
+        ADD_FAILURE() << "Enter left the ended window open";
+        ClickControl(kConvertOkButton);
+        return;
+      }
       end = now;
       if (enterAtEnd) {
+        enterPressed = true;
         PressKey(kConversionWindow, kKeyReturn);
       } else {
         ClickControl(kConvertOkButton);

@@ -207,6 +207,19 @@ TEST_F(FileListCommandsTest, CopyJoinsSelectedRowsWithLineFeeds) {
   EXPECT_EQ(GetClipboardText(), rows[0] + "\n" + rows[2]);
 }
 
+TEST_F(FileListCommandsTest, CopyKeyBeforeAnyListEventCopiesNothing) {
+  // Rows added without a list event: the edit shortcuts are not registered yet, and the list
+  // has a current row (its focus frame) but no selected one.
+  AddRows(2);
+  SetActiveControl(kOutputFormatBox);
+  SetActiveControl(kFileList);
+  Pump();
+  SetClipboardText("before");
+  ASSERT_TRUE(PressKey(kMainWindow, kModCtrl | 'C'));
+  Pump();
+  EXPECT_EQ(GetClipboardText(), "before");
+}
+
 TEST_F(FileListCommandsTest, EditCommandsActOnlyWhileTheListIsActive) {
   AddRows(3);
   Select({1});
