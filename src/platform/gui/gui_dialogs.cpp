@@ -1,10 +1,13 @@
 // Modal dialogs, each behind one function: Qt's own file, folder, colour and font dialogs and the
 // message box; in tests the queued answers stand in for the user.
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -132,6 +135,24 @@ void PrepareFileDialog(QFileDialog& dialog, int owner, const std::string& startP
   OverOwner(&dialog, owner);
 }
 
+// Some families file their "Oblique" styles as upright; the name tells.
+bool IsSlantedStyle(const QString& family, const QString& style) {
+  return QFontDatabase::italic(family, style) || style.contains("Italic", Qt::CaseInsensitive) ||
+         style.contains("Oblique", Qt::CaseInsensitive);
+}
+
+// The family's own name of its style with exactly this weight and slant (the shortest, so "Book"
+// before "Condensed"), or empty.
+QString OwnStyleName(const QString& family, bool bold, bool italic) {
+  const int weight = bold ? QFont::Bold : QFont::Normal;
+  QString best;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::weight(family, style) != weight || IsSlantedStyle(family, style) != italic) continue;
+    if (best.isEmpty() || style.size() < best.size()) best = style;
+  }
+  return best;
+}
+
 }  // namespace
 
 void UseQueuedDialogAnswers(bool use) { gQueued = use; }
@@ -253,14 +274,25 @@ bool FontDialog(int owner, FontChoice& font) {
   if (font.points > 0) preset.setPointSize(font.points);
   preset.setBold((font.flags & kFontBold) != 0);
   preset.setItalic((font.flags & kFontItalic) != 0);
+  // The dialog looks the preset's style up by Qt's generic name ("Normal", "Italic" ...); in a
+  // family whose styles are named otherwise ("Book", "Oblique") it would preselect the first style
+  // in its list, and OK would hand back a slant or weight nobody chose. Name the family's own style.
+  const QString style = OwnStyleName(preset.family(), preset.bold(), preset.italic());
+  if (!style.isEmpty()) preset.setStyleName(style);
   QFontDialog dialog(preset);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+  // No effects are offered: Qt's dialog keeps its underline and strike-out boxes in a group of
+  // their own, which has no option to hide it.
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+  }
   OverOwner(&dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font.family = FromQt(chosen.family());
   font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
-  font.flags = (chosen.weight() == QFont::Bold ? kFontBold : 0) | (chosen.italic() ? kFontItalic : 0);
+  const bool italic = chosen.italic() || IsSlantedStyle(chosen.families().value(0), chosen.styleName());
+  font.flags = (chosen.weight() == QFont::Bold ? kFontBold : 0) | (italic ? kFontItalic : 0);
   return true;
 }
 
