@@ -320,6 +320,15 @@ TEST_F(MainWindowTest, DroppedFoldersAreNeverRowsAndNamesStayWhole) {
   ASSERT_TRUE(DropFiles(kMainWindow, {odd, b}));
   Pump();
   EXPECT_EQ(Rows(), std::vector<std::string>{b});
+
+  // A folder whose name looks like an icon's is imported, not listed.
+  const std::string set = temp_.path() + "set.ico";
+  ASSERT_TRUE(MakeFolder(set));
+  const std::string inner = Icon("set.ico/inner.ico");
+  ASSERT_TRUE(DropFiles(kMainWindow, {set}));
+  Pump();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{b, inner}));
+  EXPECT_FALSE(InputFileMap.Contains(set));
 }
 
 TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
