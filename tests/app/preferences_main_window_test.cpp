@@ -13,6 +13,7 @@
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
+#include "main_window_fixture.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,9 @@ constexpr int kPageList = 13;
 class PreferencesMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", temp_.File("config").c_str(), 1);
-    BuildExtensionLists();
-    FillIconMaps();
-    LoadBuiltinImages();
-    LoadUiTexts();
-    InitInputFormats();
-    InitOutputFormats();
-    SetDefaultSettings(0);
+    PrepareMainWindowState(temp_);
     gSettings.updateRange = 5;  // no update check at start
-    gSettings.settingsFilePath = temp_.File("config.ini");
-    gJob = ConversionJob{};
-    gJob.programFolder = temp_.path();
     ThemeMap.clear();
-    ClearWindowEvents();
     ASSERT_TRUE(OpenMainWindow());
     StartMainWindow();
     Pump();

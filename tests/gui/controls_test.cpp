@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
@@ -225,6 +230,64 @@ TEST_F(ControlsTest, ProgressBarClampsAndNeverGetsAnEmptyRange) {
   EXPECT_EQ(GetControlState(55), 0);
   SetControlState(55, 13);
   EXPECT_EQ(GetControlState(55), 13);
+  // A new range that leaves the value outside holds it at the nearer edge.
+  SetControlRange(55, 0, 5);
+  EXPECT_EQ(GetControlState(55), 5);
+  SetControlRange(55, 8, 20);
+  EXPECT_EQ(GetControlState(55), 8);
+}
+
+TEST_F(ControlsTest, TheWheelChangesNothingThatHasNoFocus) {
+  ASSERT_TRUE(CreateTextField(58, kIn, 0, 0, 100, 20, ""));
+  ASSERT_TRUE(CreateComboBox(59, kIn, 0, 30, 100, 21));
+  for (int i = 0; i < 3; ++i) AddControlItem(59, -1, "item " + std::to_string(i));
+  SetControlState(59, 1);
+  ASSERT_TRUE(CreateSlider(60, kIn, 0, 60, 100, 20, 0, 100));
+  SetControlState(60, 50);
+  ASSERT_TRUE(CreateSpinField(61, kIn, 0, 90, 70, 20, 0, 100));
+  SetControlState(61, 50);
+  ASSERT_TRUE(CreateDatePicker(62, kIn, 0, 120, 240, 21, "%yyyy/%mm/%dd %hh:%ii"));
+  SetControlState(62, 1709214300);
+  ActivateWindow(kWin);
+  for (const int control : {59, 60, 61, 62}) {
+    SCOPED_TRACE(control);
+    SetActiveControl(58);
+    LetWindowSystemRun(5);
+    const int64_t before = GetControlState(control);
+    QWidget* widget = FindControl(control)->widget;
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_EQ(GetControlState(control), before);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(GetActiveControl(kWin), 58);
+  }
+}
+
+std::string AccessibleName(int control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(FindControl(control)->widget);
+  return accessible == nullptr ? std::string() : accessible->text(QAccessible::Name).toStdString();
+}
+
+TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
+  // A row: the label, a slider and the number beside it.
+  ASSERT_TRUE(CreateLabel(63, kIn, 10, 13, 160, 20, "Opacity:"));
+  ASSERT_TRUE(CreateSlider(64, kIn, 170, 10, 170, 20, 0, 100));
+  ASSERT_TRUE(CreateSpinField(65, kIn, 340, 10, 70, 20, 0, 100));
+  // A label above its box.
+  ASSERT_TRUE(CreateLabel(66, kIn, 10, 45, 380, 20, "Output Folder:"));
+  ASSERT_TRUE(CreateComboBox(67, kIn, 10, 60, 380, 21));
+  // A field on a row of its own is not named by the label before it.
+  ASSERT_TRUE(CreateLabel(68, kIn, 10, 100, 100, 20, "Alone:"));
+  ASSERT_TRUE(CreateTextField(69, kIn, 170, 200, 100, 20, ""));
+  EXPECT_EQ(AccessibleName(64), "Opacity:");
+  EXPECT_EQ(AccessibleName(65), "Opacity:");
+  EXPECT_EQ(AccessibleName(67), "Output Folder:");
+  EXPECT_EQ(AccessibleName(69), "");
+  SetControlText(63, "Deckkraft:");
+  EXPECT_EQ(AccessibleName(64), "Deckkraft:");
+  EXPECT_EQ(AccessibleName(65), "Deckkraft:");
 }
 
 TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {
