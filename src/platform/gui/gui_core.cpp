@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/desktop_failure.h"
 #include "platform/display.h"
 #include "platform/gui/gui_state.h"
 #include "platform/gui/image_slots.h"
@@ -53,8 +54,7 @@ void LayerMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
       gStartReason = OneLine(message);
     }
     if (type == QtFatalMsg) {
-      std::fprintf(stderr, "glintrove: cannot open the display: %s\n",
-                   gStartReason.empty() ? "the window system did not start" : gStartReason.c_str());
+      ReportNoDisplay(gStartReason.empty() ? "the window system did not start" : gStartReason);
       ExitProcessNow(0);
     }
     return;
