@@ -82,6 +82,19 @@ std::string TrimChars(std::string_view s, std::string_view chars) {
 
 std::string TrimBlanks(std::string_view s) { return TrimChars(s, " "); }
 
+int HexDigitValue(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  return -1;
+}
+
+void AppendHexByte(std::string& out, uint8_t byte) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
+}
+
 size_t FindIgnoreCaseAscii(std::string_view haystack, std::string_view needle, size_t from) {
   if (needle.empty() || needle.size() > haystack.size()) return std::string::npos;
   for (size_t i = from; i + needle.size() <= haystack.size(); ++i) {

@@ -31,6 +31,11 @@ size_t FindIgnoreCaseAscii(std::string_view haystack, std::string_view needle, s
 std::string ReplaceAllIgnoreCaseAscii(std::string_view text, std::string_view pattern,
                                       std::string_view replacement);
 
+// Value of a hexadecimal digit of either case (0..15), -1 for anything else.
+int HexDigitValue(char32_t c);
+// Appends the byte as two upper-case hexadecimal digits ("%" + them is a percent escape).
+void AppendHexByte(std::string& out, uint8_t byte);
+
 // Decodes the code point starting at s[pos] and advances pos past it. An invalid or truncated
 // sequence yields its first byte's value and advances by one byte.
 char32_t DecodeUtf8At(std::string_view s, size_t& pos);
