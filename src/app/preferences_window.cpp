@@ -318,18 +318,7 @@ std::string ChosenThemeKey(int list) {
   return GetSortedThemeKey(static_cast<int8_t>(index));
 }
 
-std::vector<std::string> FontFields() {
-  std::vector<std::string> fields;
-  const std::string& list = gSettings.wmFonts;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = list.find(',', start);
-    fields.push_back(TrimBlanks(std::string_view(list).substr(start, comma - start)));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
+std::vector<std::string> FontFields() { return SplitTrimmedFields(gSettings.wmFonts, ','); }
 
 void FillFontList() {
   if (gSettings.wmFonts.empty()) gSettings.wmFonts = gSettings.wmFont;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view s);
@@ -20,6 +21,9 @@ std::string ToTitleText(std::string_view s);
 
 // Removes leading and trailing blanks (U+0020 only; tabs stay).
 std::string TrimBlanks(std::string_view s);
+// The fields between the separators, blanks trimmed: a list without one is one field, an empty
+// list one empty field.
+std::vector<std::string> SplitTrimmedFields(std::string_view list, char separator);
 // Removes leading and trailing characters that occur in chars (bytes; meant for ASCII sets).
 std::string TrimChars(std::string_view s, std::string_view chars);
 
