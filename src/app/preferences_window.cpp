@@ -15,6 +15,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "platform/fonts.h"
+#include "platform/gui/open_list_keys.h"
 #include "platform/gui/preferences_controls.h"
 #include "platform/gui/window_layer.h"
 #include "platform/text.h"
@@ -700,6 +701,7 @@ void OpenPreferencesWindow() {
   BuildPages();
   BuildButtons();
   AddShortcut(kPreferencesWindow, kKeyEscape, kCancelButton);
+  KeepEscapeForOpenLists();
   FillPreferencesWindow();
   ShowWindow(kPreferencesWindow, true);
   EnableWindow(kMainWindow, false);
