@@ -17,6 +17,7 @@
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
 #include "platform/gui/file_drops.h"
+#include "platform/gui/list_selection.h"
 #include "platform/gui/window_layer.h"
 #include "platform/text.h"
 
@@ -191,6 +192,7 @@ bool OpenMainWindow() {
   CreateReportList(kFileList, kInContainer, l.fileList.x, l.fileList.y, l.fileList.width,
                    l.fileList.height, GetUiText("General", "Filename"), l.fileListColumnWidth,
                    kListMultiSelect | kListFullRowSelect);
+  LeaveCopyKeyToProgram(kFileList);
   CreateLabel(kOutputFolderLabel, kInContainer, l.folderLabel.x, l.folderLabel.y,
               l.folderLabel.width, l.folderLabel.height, GetUiText("General", "Output Folder"));
   CreateComboBox(kOutputFolderBox, kInContainer, l.folderBox.x, l.folderBox.y, l.folderBox.width,

@@ -32,6 +32,9 @@ using namespace prefs_test;
 // The console binary with its own home and runtime folders. Spawned, not forked: this process
 // runs the window system's threads, and a forked child may only exec.
 int RunConsole(const std::vector<std::string>& params, const std::string& home) {
+  // The lock lives in the runtime folder only when that exists; otherwise it falls back to the
+  // machine's temp folder, where any other running instance would end this run silently.
+  fs::create_directories(home);
   const std::string homeVar = "HOME=" + home;
   const std::string runtime = "XDG_RUNTIME_DIR=" + home;
   char* envp[] = {const_cast<char*>(homeVar.c_str()), const_cast<char*>(runtime.c_str()), nullptr};

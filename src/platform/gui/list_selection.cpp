@@ -1,6 +1,10 @@
 #include "platform/gui/list_selection.h"
 
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QObject>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -15,6 +19,23 @@ QTreeWidget* ReportList(int control) {
   if (record == nullptr || record->kind != ControlKind::ReportList) return nullptr;
   return qobject_cast<QTreeWidget*>(record->widget.data());
 }
+
+// Swallows the copy key that reached the list itself, that is, when no shortcut of the program
+// took it first.
+class CopyKeyEater : public QObject {
+ public:
+  explicit CopyKeyEater(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+      event->accept();
+      return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -37,4 +58,13 @@ void SelectAllListRows(int control) {
   const QSignalBlocker blocker(list);
   list->selectAll();
   list->viewport()->update();
+}
+
+void LeaveCopyKeyToProgram(int control) {
+  QTreeWidget* list = ReportList(control);
+  if (list == nullptr) return;
+  for (QObject* child : list->children()) {
+    if (dynamic_cast<CopyKeyEater*>(child) != nullptr) return;
+  }
+  list->installEventFilter(new CopyKeyEater(list));
 }
