@@ -143,8 +143,11 @@ void OnFilesDropped(const WindowEvent& event) {
     if (IsFolder(name)) {
       gJob.inputFolder = WithTrailingSlash(name);
       ImportFolderProgress();
+    } else {
+      // Only files are offered: a folder named like an icon ("set.ico") would pass the queue's
+      // tests and become a row.
+      AddInputFile(name);
     }
-    AddInputFile(name);
     // Repaints without taking what the user does meanwhile: those events follow in order.
     LetWindowSystemRun(2);
   }

@@ -1,5 +1,6 @@
 #include "core/bmp_exact_palette.h"
 
+#include "core/bmp_rle.h"
 #include "core/conversion_job.h"
 #include "platform/file_system.h"
 
@@ -41,27 +42,14 @@ bool SaveBmpExactPalette(FIBITMAP* image, const std::string& path) {
   const int n = CountUsedColors(image);
   if (n < 1 || n > 256) return false;
 
-  FIMEMORY* stream = FreeImage_OpenMemory();
-  if (!stream) return false;
   const int flags = gJob.target.saveFlags;
-  if (!FreeImage_SaveToMemory(FIF_BMP, image, stream, flags)) {
-    FreeImage_CloseMemory(stream);
-    return false;
-  }
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (!FreeImage_AcquireMemory(stream, &data, &size) || !data) {
-    FreeImage_CloseMemory(stream);
-    return false;
-  }
-  // The library's file carries the full 256-entry table; its pixels start where its header says
-  // (1078 for an 8-bit image), and they are kept byte for byte.
-  const size_t pixelStart = size >= kFileHeaderSize ? GetU32(data + 10) : 0;
-  if (pixelStart < kFileHeaderSize + kInfoHeaderSize || pixelStart > size) {
-    FreeImage_CloseMemory(stream);
-    return false;
-  }
-  const size_t pixelBytes = size - pixelStart;
+  std::string library;
+  if (!SaveBmpToBuffer(image, flags, &library)) return false;
+  // The library's file (with our RLE8 pixels when asked) carries the full 256-entry table; its
+  // pixels start where its header says (1078 for an 8-bit image), and they are kept byte for byte.
+  const size_t pixelStart = GetU32(reinterpret_cast<const BYTE*>(library.data()) + 10);
+  if (pixelStart < kFileHeaderSize + kInfoHeaderSize || pixelStart > library.size()) return false;
+  const size_t pixelBytes = library.size() - pixelStart;
   const size_t tableBytes = static_cast<size_t>(n) * 4;
   const size_t offset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
 
@@ -91,7 +79,6 @@ bool SaveBmpExactPalette(FIBITMAP* image, const std::string& path) {
     entry[2] = static_cast<char>(palette[i].rgbRed);
     entry[3] = 0;
   }
-  std::memcpy(&file[offset], data + pixelStart, pixelBytes);
-  FreeImage_CloseMemory(stream);
+  std::memcpy(&file[offset], library.data() + pixelStart, pixelBytes);
   return WriteWholeFile(path, file);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/bitmap.h"
+#include "core/bmp_rle.h"
 #include "core/conversion_job.h"
 #include "core/devil_writer.h"
 #include "core/frame_step.h"
@@ -106,6 +107,9 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
     case OutputWriter::Bitmap:
       if (gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == 1) {
         return SaveBmpExactPalette(image, path);
+      }
+      if (BmpNeedsOwnRle8(image, gJob.target.saveFlags)) {
+        return SaveBmpFile(image, gJob.target.saveFlags, path);
       }
       break;
     case OutputWriter::Icon:

@@ -17,6 +17,8 @@
 #include "platform/file_system.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
+#include "main_window_fixture.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
@@ -27,49 +29,13 @@
 
 namespace {
 
-using testutil::TempDir;
-
-class FileListCommandsTest : public ::testing::Test {
+class FileListCommandsTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    std::string why;
-    ASSERT_TRUE(StartWindowSystem(&why)) << why;
-  }
-
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", temp_.File("config").c_str(), 1);
-    BuildExtensionLists();
-    FillIconMaps();
-    LoadBuiltinImages();
-    LoadUiTexts();
-    InitInputFormats();
-    InitOutputFormats();
-    SetDefaultSettings(0);
-    gSettings.settingsFilePath = temp_.File("config.ini");
-    gJob = ConversionJob{};
-    gJob.programFolder = temp_.path();
-    ClearWindowEvents();
-    UseQueuedDialogAnswers(true);
-    TakeDialogRequests();
-    ASSERT_TRUE(OpenMainWindow());
-    StartMainWindow();
-    LetWindowSystemRun(10);
-    Pump();
-  }
-
   void TearDown() override {
     SetInputFileAcceptedHook(nullptr);
-    for (int window : {kInputChooserWindow, kMainWindow}) CloseWindow(window);
-    ClearWindowEvents();
-    InputFileMap.Clear();
+    CloseWindow(kInputChooserWindow);
+    MainWindowFixture::TearDown();
     EXPECT_EQ(QueuedDialogAnswers(), 0);
-  }
-
-  bool Pump() {
-    bool goOn = true;
-    DrainPostedWork();
-    while (PendingWindowEvents() > 0) goOn = HandleMainLoopEvent(PollWindowEvent()) && goOn;
-    return goOn;
   }
 
   std::string File(const std::string& name, const std::string& content = "icon") {
@@ -96,14 +62,6 @@ class FileListCommandsTest : public ::testing::Test {
     Pump();
   }
 
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (int i = 0, n = CountControlItems(kFileList); i < n; ++i) {
-      rows.push_back(GetControlItemText(kFileList, i));
-    }
-    return rows;
-  }
-
   std::vector<int> SelectedRows() {
     std::vector<int> rows;
     for (int i = 0, n = CountControlItems(kFileList); i < n; ++i) {
@@ -119,21 +77,15 @@ class FileListCommandsTest : public ::testing::Test {
   }
 
   static void QueueFiles(std::vector<std::string> files) {
-    DialogAnswer a;
-    a.kind = kDialogOpenFile;
-    a.paths = std::move(files);
-    a.cancel = a.paths.empty();
-    QueueDialogAnswer(a);
+    QueueDialogAnswer(PathsAnswer(kDialogOpenFile, std::move(files)));
   }
+  // An empty folder is a cancel.
   static void QueueFolder(const std::string& folder) {
-    DialogAnswer a;
-    a.kind = kDialogFolder;
-    if (folder.empty()) a.cancel = true;
-    else a.paths = {folder};
-    QueueDialogAnswer(a);
+    std::vector<std::string> chosen;
+    if (!folder.empty()) chosen.push_back(folder);
+    QueueDialogAnswer(PathsAnswer(kDialogFolder, chosen));
   }
 
-  TempDir temp_;
 };
 
 TEST_F(FileListCommandsTest, DeleteLeavesTheExpectedRowSelected) {

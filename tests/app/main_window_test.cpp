@@ -22,7 +22,9 @@
 #include "platform/gui/gui_inspection.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
 #include "app/fake_opener.h"
+#include "main_window_fixture.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
@@ -37,66 +39,13 @@
 
 namespace {
 
-using testutil::TempDir;
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    std::string why;
-    ASSERT_TRUE(StartWindowSystem(&why)) << why;
-  }
-
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", temp_.File("config").c_str(), 1);
-    BuildExtensionLists();
-    FillIconMaps();
-    LoadBuiltinImages();
-    LoadUiTexts();
-    InitInputFormats();
-    InitOutputFormats();
-    SetDefaultSettings(0);
-    gSettings.settingsFilePath = temp_.File("config.ini");
-    gJob = ConversionJob{};
-    gJob.programFolder = temp_.path();
-    ClearWindowEvents();
-    UseQueuedDialogAnswers(true);
-    TakeDialogRequests();
-    ASSERT_TRUE(OpenMainWindow());
-    StartMainWindow();
-    LetWindowSystemRun(10);
-    Pump();
-  }
-
-  void TearDown() override {
-    SetInputFileAcceptedHook(nullptr);
-    CloseWindow(kMainWindow);
-    ClearWindowEvents();
-    InputFileMap.Clear();
-  }
-
-  // Handles every queued event as the loop would; false once one of them asked to quit.
-  bool Pump() {
-    bool goOn = true;
-    DrainPostedWork();
-    while (PendingWindowEvents() > 0) goOn = HandleMainLoopEvent(PollWindowEvent()) && goOn;
-    return goOn;
-  }
-
   std::string Icon(const std::string& name) {
     const std::string path = temp_.File(name);
     EXPECT_TRUE(testutil::WriteFileText(path, "icon"));
     return path;
   }
-
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (int i = 0, n = CountControlItems(kFileList); i < n; ++i) {
-      rows.push_back(GetControlItemText(kFileList, i));
-    }
-    return rows;
-  }
-
-  TempDir temp_;
 };
 
 TEST_F(MainWindowTest, TitleAndMinimumSizeLayout) {
@@ -320,6 +269,15 @@ TEST_F(MainWindowTest, DroppedFoldersAreNeverRowsAndNamesStayWhole) {
   ASSERT_TRUE(DropFiles(kMainWindow, {odd, b}));
   Pump();
   EXPECT_EQ(Rows(), std::vector<std::string>{b});
+
+  // A folder whose name looks like an icon's is imported, not listed.
+  const std::string set = temp_.path() + "set.ico";
+  ASSERT_TRUE(MakeFolder(set));
+  const std::string inner = Icon("set.ico/inner.ico");
+  ASSERT_TRUE(DropFiles(kMainWindow, {set}));
+  Pump();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{b, inner}));
+  EXPECT_FALSE(InputFileMap.Contains(set));
 }
 
 TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
@@ -339,9 +297,7 @@ TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
 
 TEST_F(MainWindowTest, ConvertCommandsReachTheConversion) {
   for (int way = 0; way < 3; ++way) {
-    DialogAnswer ok;
-    ok.kind = kDialogMessage;
-    QueueDialogAnswer(ok);
+    QueueDialogAnswer(ButtonAnswer(kAnswerOk));
     TakeDialogRequests();
     const bool acted = way == 0   ? PressKey(kMainWindow, kKeyF5)
                        : way == 1 ? ClickControl(kConvertButton)

@@ -13,6 +13,8 @@
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
+#include "main_window_fixture.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +32,9 @@ constexpr int kPageList = 13;
 class PreferencesMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", temp_.File("config").c_str(), 1);
-    BuildExtensionLists();
-    FillIconMaps();
-    LoadBuiltinImages();
-    LoadUiTexts();
-    InitInputFormats();
-    InitOutputFormats();
-    SetDefaultSettings(0);
+    PrepareMainWindowState(temp_);
     gSettings.updateRange = 5;  // no update check at start
-    gSettings.settingsFilePath = temp_.File("config.ini");
-    gJob = ConversionJob{};
-    gJob.programFolder = temp_.path();
     ThemeMap.clear();
-    ClearWindowEvents();
     ASSERT_TRUE(OpenMainWindow());
     StartMainWindow();
     Pump();
@@ -121,10 +112,7 @@ TEST_F(PreferencesMainWindowTest, DefaultsShowBmpInTheMainWindow) {
   FillOutputFormatCombo(kOutputFormatBox, true);
   ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
   Pump();
-  DialogAnswer yes;
-  yes.kind = kDialogMessage;
-  yes.button = kAnswerYes;
-  QueueDialogAnswer(yes);
+  QueueDialogAnswer(ButtonAnswer(kAnswerYes));
   ASSERT_TRUE(ClickControl(342));
   Pump();
   EXPECT_FALSE(IsWindowOpen(kPreferencesWindow));
@@ -158,10 +146,7 @@ TEST_F(PreferencesMainWindowTest, DefaultsLoadTheDefaultThemeWhenAnotherOneIsInE
     const int defaultItem = static_cast<int>(std::find(keys.begin(), keys.end(), "handdrawn") - keys.begin());
     ASSERT_TRUE(ChooseItem(25, defaultItem));
     Pump();
-    DialogAnswer yes;
-    yes.kind = kDialogMessage;
-    yes.button = kAnswerYes;
-    QueueDialogAnswer(yes);
+    QueueDialogAnswer(ButtonAnswer(kAnswerYes));
     const int generation = ImageSlotGeneration();
     ASSERT_TRUE(ClickControl(342));
     Pump();

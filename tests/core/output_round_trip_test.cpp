@@ -5,6 +5,7 @@
 #include "core/input_files.h"
 #include "queue_fixture.h"
 #include "support/ico_writer.h"
+#include "support/image_tools.h"
 #include "support/test_util.h"
 
 #include <IL/il.h>
@@ -22,34 +23,10 @@
 
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// The command's standard output, and its errors only when asked for.
-std::string RunCommand(const std::string& command, bool withErrors = false) {
-  std::string out;
-  FILE* pipe = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-// ImageMagick's count of pixels that differ (beyond fuzz percent) between two pictures.
-long DifferingPixels(const std::string& a, const std::string& b, int fuzz = 0) {
-  const std::string out = RunCommand("compare -metric AE -fuzz " + std::to_string(fuzz) + "% " + Quote(a) +
-                              " " + Quote(b) + " null:", true);
-  return out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])) ? -1 : std::atol(out.c_str());
-}
-
-bool HaveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+using imagetools::DifferingPixels;
+using imagetools::HaveTool;
+using imagetools::Quote;
+using imagetools::RunCommand;
 
 struct Reading {
   unsigned width = 0;

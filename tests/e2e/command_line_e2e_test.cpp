@@ -1,12 +1,12 @@
 // Runs the built program in private folders and compares what it prints, line by line.
 #include "support/ico_writer.h"
+#include "support/program_run.h"
 #include "support/test_util.h"
 
 #include <FreeImage.h>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -40,17 +40,6 @@ Lines SplitLines(const std::string& text) {
   return lines;
 }
 
-std::string ReadAll(int fd) {
-  std::string data;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    data.append(buffer, static_cast<size_t>(n));
-  }
-  return data;
-}
-
 // Each run gets its own HOME and lock folder, so runs in parallel never meet.
 class ProgramTest : public ::testing::Test {
  protected:
@@ -72,35 +61,12 @@ class ProgramTest : public ::testing::Test {
   }
 
   Result Run(const std::vector<std::string>& params) {
-    std::vector<std::string> args = {GLINTROVE_BINARY};
-    args.insert(args.end(), params.begin(), params.end());
-    std::vector<std::string> env = Environment();
-    int outPipe[2], errPipe[2];
-    EXPECT_EQ(pipe(outPipe), 0);
-    EXPECT_EQ(pipe(errPipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int devNull = open("/dev/null", O_RDONLY);
-      dup2(devNull, 0);
-      dup2(outPipe[1], 1);
-      dup2(errPipe[1], 2);
-      close(outPipe[0]);
-      close(errPipe[0]);
-      if (chdir(work_.path().c_str()) != 0) _exit(127);
-      execve(args[0].c_str(), Pointers(args).data(), Pointers(env).data());
-      _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
+    const testutil::ProgramRun run =
+        testutil::RunProgram(GLINTROVE_BINARY, params, Environment(), work_.path());
     Result result;
-    // Standard error is small; reading it after standard output cannot block the child.
-    result.out = SplitLines(ReadAll(outPipe[0]));
-    result.err = SplitLines(ReadAll(errPipe[0]));
-    close(outPipe[0]);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = SplitLines(run.out);
+    result.err = SplitLines(run.err);
+    result.exitCode = run.signal != 0 ? 128 + run.signal : run.exitCode;
     return result;
   }
 

@@ -1,12 +1,9 @@
 // The desktop start of the real binary: the module beside it, and what a user sees when there
 // is no display to open or no module to load.
+#include "support/program_run.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,19 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  bool signalled = false;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(int fd) {
-  std::string data;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, static_cast<size_t>(n));
-  return data;
-}
+using testutil::ProgramRun;
 
 int LineCount(const std::string& text) {
   int lines = 0;
@@ -46,43 +31,16 @@ class DesktopStartTest : public ::testing::Test {
 
   // Runs the program in the work folder with only the given variables besides HOME, PATH and the
   // lock folder (so no DISPLAY from the machine reaches it).
-  Result Run(const std::string& binary, const std::vector<std::string>& args,
-             const std::vector<std::string>& extraEnv) {
+  ProgramRun Run(const std::string& binary, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env = {"HOME=" + home_.path(), "PATH=/usr/bin:/bin",
                                     "XDG_RUNTIME_DIR=" + home_.File("run")};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    int out[2], err[2];
-    EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(err), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work_.path().c_str()) != 0) _exit(126);
-      const int in = open("/dev/null", O_RDONLY);
-      dup2(in, 0), dup2(out[1], 1), dup2(err[1], 2);
-      close(out[0]), close(err[0]);
-      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
-      envp.push_back(nullptr);
-      execve(binary.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    close(out[1]), close(err[1]);
-    Result r;
-    r.out = ReadAll(out[0]);
-    r.err = ReadAll(err[0]);
-    close(out[0]), close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.signalled = WIFSIGNALED(status);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testutil::RunProgram(binary, args, env, work_.path());
   }
 
-  void ExpectOneLineAndCleanEnd(const Result& r, const std::string& what, const std::string& part) {
-    EXPECT_FALSE(r.signalled) << what;
+  void ExpectOneLineAndCleanEnd(const ProgramRun& r, const std::string& what, const std::string& part) {
+    EXPECT_EQ(r.signal, 0) << what;
     EXPECT_EQ(r.exitCode, 0) << what;
     EXPECT_EQ(r.out, "") << what;
     EXPECT_EQ(LineCount(r.err), 1) << what << ": " << r.err;
@@ -114,7 +72,7 @@ TEST_F(DesktopStartTest, UnreachableDisplayWritesOneLineWithoutACoreDump) {
 TEST_F(DesktopStartTest, ModuleLoadsWithEverySymbolResolved) {
   // The module is opened with every symbol bound at once; a platform Qt does not know then
   // fails only after the module and Qt are in, so this line proves the load.
-  const Result r = Run(GLINTROVE_BINARY, {}, {"QT_QPA_PLATFORM=no-such-platform"});
+  const ProgramRun r = Run(GLINTROVE_BINARY, {}, {"QT_QPA_PLATFORM=no-such-platform"});
   ExpectOneLineAndCleanEnd(r, "unknown platform", "cannot open the display");
   EXPECT_EQ(r.err.find("cannot load"), std::string::npos) << r.err;
 }
@@ -155,7 +113,7 @@ TEST(DesktopModuleTest, TakesTheSettingsRecordFromTheExecutable) {
 
 TEST_F(DesktopStartTest, ConsoleRunMapsNoQt) {
   // The dynamic loader names every library it maps.
-  const Result r = Run(GLINTROVE_BINARY, {"-v"}, {"LD_DEBUG=files"});
+  const ProgramRun r = Run(GLINTROVE_BINARY, {"-v"}, {"LD_DEBUG=files"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.err.find("libfreeimage"), std::string::npos) << "LD_DEBUG shows nothing";
   EXPECT_EQ(r.err.find("libQt"), std::string::npos);

@@ -1,13 +1,10 @@
 // "-T" of the real binary on the offscreen platform: the two pictures, where they go, and that
 // nothing else is touched.
 #include "support/jpeg_probe.h"
+#include "support/program_run.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,18 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(int fd) {
-  std::string data;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, static_cast<size_t>(n));
-  return data;
-}
+using testutil::ProgramRun;
 
 size_t EntryCount(const std::string& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -52,37 +38,11 @@ class ScreenshotModeE2eTest : public ::testing::Test {
   std::string ConfigFolder() const { return home_.File(".config/Pellucimorph/glintrove/"); }
 
   // Offscreen, with a home of its own.
-  Result Run(const std::string& binary, const std::vector<std::string>& args) {
+  ProgramRun Run(const std::string& binary, const std::vector<std::string>& args) {
     const std::vector<std::string> env = {"HOME=" + home_.path(), "PATH=/usr/bin:/bin",
                                           "XDG_RUNTIME_DIR=" + home_.File("run"),
                                           "QT_QPA_PLATFORM=offscreen"};
-    int out[2], err[2];
-    EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(err), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work_.path().c_str()) != 0) _exit(126);
-      const int in = open("/dev/null", O_RDONLY);
-      dup2(in, 0), dup2(out[1], 1), dup2(err[1], 2);
-      close(out[0]), close(err[0]);
-      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
-      envp.push_back(nullptr);
-      execve(binary.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    close(out[1]), close(err[1]);
-    Result r;
-    r.out = ReadAll(out[0]);
-    r.err = ReadAll(err[0]);
-    close(out[0]), close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testutil::RunProgram(binary, args, env, work_.path());
   }
 
   void ExpectPictures(const std::string& folder) {
@@ -111,7 +71,7 @@ TEST_F(ScreenshotModeE2eTest, WritesBothPicturesSilentlyAndLeavesTheSettingsAlon
   const std::string settings = "[Window]\r\nWidth=900\r\nHeight=700\r\n";
   ASSERT_TRUE(testutil::WriteFileText(config, settings));
   testutil::TempDir shots;
-  const Result r = Run(GLINTROVE_BINARY, {"-T", shots.path()});
+  const ProgramRun r = Run(GLINTROVE_BINARY, {"-T", shots.path()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -123,7 +83,7 @@ TEST_F(ScreenshotModeE2eTest, WritesBothPicturesSilentlyAndLeavesTheSettingsAlon
 
 TEST_F(ScreenshotModeE2eTest, WritesNoSettingsFileWhereNoneWas) {
   testutil::TempDir shots;
-  const Result r = Run(GLINTROVE_BINARY, {"-T", shots.path()});
+  const ProgramRun r = Run(GLINTROVE_BINARY, {"-T", shots.path()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(EntryCount(ConfigFolder()), 0u);
   EXPECT_EQ(EntryCount(home_.File(".config/")), 1u);  // only the folder this test made
@@ -131,7 +91,7 @@ TEST_F(ScreenshotModeE2eTest, WritesNoSettingsFileWhereNoneWas) {
 
 TEST_F(ScreenshotModeE2eTest, AFolderThatDoesNotExistWritesNothing) {
   testutil::TempDir shots;
-  const Result r = Run(GLINTROVE_BINARY, {"-T", shots.File("missing/")});
+  const ProgramRun r = Run(GLINTROVE_BINARY, {"-T", shots.File("missing/")});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -146,7 +106,7 @@ TEST_F(ScreenshotModeE2eTest, WithoutAFolderThePicturesGoIntoTheProgramFolder) {
   const fs::path built = fs::path(GLINTROVE_BINARY).parent_path();
   fs::copy_file(GLINTROVE_BINARY, program.File("glintrove"));
   fs::copy_file(built / "glintrove_desktop.so", program.File("glintrove_desktop.so"));
-  const Result r = Run(program.File("glintrove"), {"-T"});
+  const ProgramRun r = Run(program.File("glintrove"), {"-T"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   ExpectPictures(program.path());

@@ -1,6 +1,5 @@
 // Two real processes: a holder of the instance lock, and the glintrove binary started beside it.
 
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include "core/build_constants.h"
 #include "core/startup.h"
 #include "platform/single_instance.h"
+#include "support/program_run.h"
 #include "support/test_util.h"
 
 namespace fs = std::filesystem;
@@ -29,43 +29,10 @@ struct RunResult {
   std::string err;
 };
 
-std::string ReadAll(int fd) {
-  std::string data;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) data.append(buf, static_cast<size_t>(n));
-  return data;
-}
-
 // Runs the binary with exactly the given environment and collects its output.
 RunResult RunGlintrove(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::string outPath = fs::temp_directory_path() / ("gl_out_" + std::to_string(getpid()));
-  std::string errPath = outPath + "_err";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int n = open("/dev/null", O_RDONLY);
-    dup2(n, 0), dup2(o, 1), dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(GLINTROVE_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
-    envp.push_back(nullptr);
-    execve(GLINTROVE_BINARY, argv.data(), envp.data());
-    _exit(127);
-  }
-  RunResult r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  int fo = open(outPath.c_str(), O_RDONLY), fe = open(errPath.c_str(), O_RDONLY);
-  r.out = ReadAll(fo);
-  r.err = ReadAll(fe);
-  close(fo), close(fe);
-  unlink(outPath.c_str()), unlink(errPath.c_str());
-  return r;
+  const testutil::ProgramRun run = testutil::RunProgram(GLINTROVE_BINARY, args, env);
+  return {run.signal != 0 ? 128 + run.signal : run.exitCode, run.out, run.err};
 }
 
 // A separate process that takes the instance lock with the given runtime folder and keeps it

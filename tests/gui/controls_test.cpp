@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
+#include "window_events.h"
 
 namespace {
 
@@ -25,15 +31,9 @@ class ControlsTest : public ::testing::Test {
     CloseWindow(kWin);
     ClearWindowEvents();
   }
-  std::vector<WindowEvent> Drain() {
-    LetWindowSystemRun(5);
-    std::vector<WindowEvent> events;
-    for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
-    return events;
-  }
   // The one event the user's action raised.
   void ExpectOne(int control, int type) {
-    const std::vector<WindowEvent> events = Drain();
+    const std::vector<WindowEvent> events = DrainWindowEvents();
     ASSERT_EQ(events.size(), 1u) << "control " << control;
     EXPECT_EQ(events[0].kind, kEventControl);
     EXPECT_EQ(events[0].window, kWin);
@@ -73,7 +73,7 @@ TEST_F(ControlsTest, SettersRaiseNoEvents) {
   };
   for (size_t i = 0; i < writes.size(); ++i) {
     writes[i]();
-    EXPECT_TRUE(Drain().empty()) << "write " << i << " raised an event";
+    EXPECT_TRUE(DrainWindowEvents().empty()) << "write " << i << " raised an event";
   }
 }
 
@@ -99,7 +99,7 @@ TEST_F(ControlsTest, ButtonsCheckBoxesAndLinksRaiseClicks) {
   EXPECT_FALSE(ClickControl(12));
   EnableWindow(kWin, false);
   EXPECT_FALSE(ClickControl(11));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 }
 
 TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
@@ -108,10 +108,10 @@ TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
   ASSERT_TRUE(CreateTextField(22, kIn, 0, 60, 200, 20, "000000", kTextReadOnly));
   ASSERT_TRUE(TypeText(20, "_%n%\xC3\xA9\xF0\x9F\x98\x80"));  // e acute and a character beyond 16 bits
   EXPECT_EQ(GetControlText(20), "mask_%n%\xC3\xA9\xF0\x9F\x98\x80");
-  EXPECT_FALSE(Drain().empty());
+  EXPECT_FALSE(DrainWindowEvents().empty());
   ASSERT_TRUE(TypeText(21, "1a2-3"));
   EXPECT_EQ(GetControlText(21), "123");
-  Drain();
+  DrainWindowEvents();
   ASSERT_TRUE(ReplaceText(21, ""));
   EXPECT_EQ(GetControlText(21), "");
   ExpectOne(21, kTypeChange);
@@ -160,10 +160,10 @@ TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {
   EXPECT_EQ(GetControlItemState(40, 1), 1);
   EXPECT_EQ(GetControlItemState(40, 2), 1);
   EXPECT_EQ(GetControlItemState(40, 0), 0);
-  Drain();
+  DrainWindowEvents();
 
   ASSERT_TRUE(RightClickRow(40, 0));
-  std::vector<WindowEvent> events = Drain();
+  std::vector<WindowEvent> events = DrainWindowEvents();
   bool rightClick = false;
   for (const WindowEvent& e : events) rightClick = rightClick || e.type == kTypeRightClick;
   EXPECT_TRUE(rightClick);
@@ -171,7 +171,7 @@ TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {
 
   // A double click counts anywhere in the list, the empty area below the rows too.
   ASSERT_TRUE(DoubleClickControl(40, -1));
-  events = Drain();
+  events = DrainWindowEvents();
   bool doubleClick = false;
   for (const WindowEvent& e : events) doubleClick = doubleClick || e.type == kTypeDoubleClick;
   EXPECT_TRUE(doubleClick);
@@ -205,7 +205,7 @@ TEST_F(ControlsTest, SliderAndSpinFieldFollowTheUser) {
   // Typing is the program's to judge: the field keeps what was typed, even beyond the range.
   ASSERT_TRUE(ReplaceText(51, "150"));
   EXPECT_EQ(GetControlText(51), "150");
-  EXPECT_FALSE(Drain().empty());
+  EXPECT_FALSE(DrainWindowEvents().empty());
   SetControlState(51, 150);
   EXPECT_EQ(GetControlState(51), 100);
   EXPECT_EQ(GetControlText(51), "100");
@@ -225,6 +225,64 @@ TEST_F(ControlsTest, ProgressBarClampsAndNeverGetsAnEmptyRange) {
   EXPECT_EQ(GetControlState(55), 0);
   SetControlState(55, 13);
   EXPECT_EQ(GetControlState(55), 13);
+  // A new range that leaves the value outside holds it at the nearer edge.
+  SetControlRange(55, 0, 5);
+  EXPECT_EQ(GetControlState(55), 5);
+  SetControlRange(55, 8, 20);
+  EXPECT_EQ(GetControlState(55), 8);
+}
+
+TEST_F(ControlsTest, TheWheelChangesNothingThatHasNoFocus) {
+  ASSERT_TRUE(CreateTextField(58, kIn, 0, 0, 100, 20, ""));
+  ASSERT_TRUE(CreateComboBox(59, kIn, 0, 30, 100, 21));
+  for (int i = 0; i < 3; ++i) AddControlItem(59, -1, "item " + std::to_string(i));
+  SetControlState(59, 1);
+  ASSERT_TRUE(CreateSlider(60, kIn, 0, 60, 100, 20, 0, 100));
+  SetControlState(60, 50);
+  ASSERT_TRUE(CreateSpinField(61, kIn, 0, 90, 70, 20, 0, 100));
+  SetControlState(61, 50);
+  ASSERT_TRUE(CreateDatePicker(62, kIn, 0, 120, 240, 21, "%yyyy/%mm/%dd %hh:%ii"));
+  SetControlState(62, 1709214300);
+  ActivateWindow(kWin);
+  for (const int control : {59, 60, 61, 62}) {
+    SCOPED_TRACE(control);
+    SetActiveControl(58);
+    LetWindowSystemRun(5);
+    const int64_t before = GetControlState(control);
+    QWidget* widget = FindControl(control)->widget;
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_EQ(GetControlState(control), before);
+    EXPECT_TRUE(DrainWindowEvents().empty());
+    EXPECT_EQ(GetActiveControl(kWin), 58);
+  }
+}
+
+std::string AccessibleName(int control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(FindControl(control)->widget);
+  return accessible == nullptr ? std::string() : accessible->text(QAccessible::Name).toStdString();
+}
+
+TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
+  // A row: the label, a slider and the number beside it.
+  ASSERT_TRUE(CreateLabel(63, kIn, 10, 13, 160, 20, "Opacity:"));
+  ASSERT_TRUE(CreateSlider(64, kIn, 170, 10, 170, 20, 0, 100));
+  ASSERT_TRUE(CreateSpinField(65, kIn, 340, 10, 70, 20, 0, 100));
+  // A label above its box.
+  ASSERT_TRUE(CreateLabel(66, kIn, 10, 45, 380, 20, "Output Folder:"));
+  ASSERT_TRUE(CreateComboBox(67, kIn, 10, 60, 380, 21));
+  // A field on a row of its own is not named by the label before it.
+  ASSERT_TRUE(CreateLabel(68, kIn, 10, 100, 100, 20, "Alone:"));
+  ASSERT_TRUE(CreateTextField(69, kIn, 170, 200, 100, 20, ""));
+  EXPECT_EQ(AccessibleName(64), "Opacity:");
+  EXPECT_EQ(AccessibleName(65), "Opacity:");
+  EXPECT_EQ(AccessibleName(67), "Output Folder:");
+  EXPECT_EQ(AccessibleName(69), "");
+  SetControlText(63, "Deckkraft:");
+  EXPECT_EQ(AccessibleName(64), "Deckkraft:");
+  EXPECT_EQ(AccessibleName(65), "Deckkraft:");
 }
 
 TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +108,59 @@ TEST_F(DialogsTest, AnUnansweredOrMismatchedDialogIsReportedAndCancelled) {
   ASSERT_EQ(missing.size(), 2u);
   EXPECT_EQ(missing[0].text, "Nobody answers");
   EXPECT_EQ(missing[1].kind, kDialogColor);
+}
+
+// Runs the real dialog and lets `act` answer it as soon as it is up.
+void AnswerRealDialog(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(10, [act] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      act(dialog);
+    } else {
+      AnswerRealDialog(act);
+    }
+  });
+}
+
+TEST(RealFontDialogTest, OkWithoutChangesGivesBackThePresetStyleAndOffersNoEffects) {
+  UseQueuedDialogAnswers(false);
+  // Every installed family with plain and bold styles: the dialog must not preselect a style of
+  // its own (in a family whose plain style is "Book", Qt's lookup by "Normal" misses it).
+  int checked = 0;
+  for (const QString& family : QFontDatabase::families()) {
+    bool plain = false, bold = false, italic = false;
+    for (const QString& style : QFontDatabase::styles(family)) {
+      const int weight = QFontDatabase::weight(family, style);
+      if (style.contains("Italic") || style.contains("Oblique")) {
+        italic = italic || weight == QFont::Normal;  // some families file "Oblique" as upright
+        continue;
+      }
+      plain = plain || weight == QFont::Normal;
+      bold = bold || weight == QFont::Bold;
+    }
+    if (!plain || !bold) continue;
+    std::vector<int> presets = {0, kFontBold};
+    if (italic) presets.push_back(kFontItalic);
+    for (const int flags : presets) {
+      SCOPED_TRACE(family.toStdString() + " flags " + std::to_string(flags));
+      int visibleBoxes = -1;
+      AnswerRealDialog([&visibleBoxes](QDialog* dialog) {
+        visibleBoxes = 0;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) visibleBoxes += box->isVisibleTo(dialog);
+        dialog->accept();
+      });
+      FontChoice font;
+      font.family = family.toStdString();
+      font.points = 12;
+      font.flags = flags;
+      EXPECT_TRUE(FontDialog(-1, font));
+      EXPECT_EQ(font.flags, flags);
+      EXPECT_EQ(font.points, 12);
+      EXPECT_EQ(visibleBoxes, 0) << "underline or strike-out offered";
+    }
+    ++checked;
+  }
+  UseQueuedDialogAnswers(true);
+  EXPECT_GT(checked, 0) << "no font family with plain and bold styles installed";
 }
 
 }  // namespace

@@ -31,10 +31,15 @@ constexpr int kDataRole = Qt::UserRole;       // the program's item data
 constexpr int kBytesRole = Qt::UserRole + 1;  // the exact bytes of the item's text
 const char kNumberProperty[] = "glintroveControl";
 
-std::map<QWidget*, int>& LastControlIn() {
-  static std::map<QWidget*, int> last;
-  return last;
+// Per parent, the label that names the controls created after it while they stay on its row
+// (or the one control right below it).
+std::map<QWidget*, int>& RowLabelIn() {
+  static std::map<QWidget*, int> labels;
+  return labels;
 }
+
+// Marks a control whose accessible name was taken from a label, so it follows the label's text.
+const char kNamedByProperty[] = "glintroveNamedBy";
 
 QString Mnemonic(const std::string& text) { return ToQt(text).replace('&', "&&"); }
 std::string PlainText(const QString& text) { return FromQt(QString(text).replace("&&", "&")); }
@@ -48,6 +53,18 @@ class LayerCombo : public QComboBox {
  protected:
   void wheelEvent(QWheelEvent* event) override {
     if (hasFocus()) QComboBox::wheelEvent(event);
+    else event->ignore();
+  }
+};
+
+// A date picker steps its date on the wheel like a spin box: the same rule holds.
+class LayerDate : public QDateTimeEdit {
+ public:
+  using QDateTimeEdit::QDateTimeEdit;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus()) QDateTimeEdit::wheelEvent(event);
     else event->ignore();
   }
 };
@@ -129,15 +146,46 @@ void PushControlEvent(int control, int type) {
   PushWindowEvent({kEventControl, ControlWindow(control), control, type, {}});
 }
 
-// A label made for a control (same row, to its left) becomes its buddy, so screen readers name
-// the control by it.
-void LinkLabel(QWidget* parent, QWidget* widget) {
-  auto found = LastControlIn().find(parent);
-  if (found == LastControlIn().end()) return;
-  ControlRecord* label = FindControl(found->second);
-  if (label == nullptr || label->kind != ControlKind::Label || label->widget == nullptr) return;
-  if (std::abs(label->widget->y() - widget->y()) <= 6 && label->widget->x() < widget->x()) {
-    static_cast<QLabel*>(label->widget.data())->setBuddy(widget);
+// A label made for a control (same row, to its left, or right above it) becomes its buddy, so
+// screen readers name the control by it. Further fields of the row (the number beside a slider,
+// the text beside a colour button) take the label's text as their accessible name.
+bool LabelNames(const QWidget* label, const QWidget* widget) {
+  const QRect l = label->geometry();
+  const QRect w = widget->geometry();
+  const bool sameRow = std::abs(l.y() - w.y()) <= 6 && l.x() < w.x();
+  const bool rightBelow = std::abs(l.x() - w.x()) <= 6 && w.y() > l.y() && w.y() <= l.bottom() + 11;
+  return sameRow || rightBelow;
+}
+
+bool IsFieldKind(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::TextField:
+    case ControlKind::ComboBox:
+    case ControlKind::SpinField:
+    case ControlKind::Slider:
+    case ControlKind::DatePicker:
+    case ControlKind::ReportList:
+    case ControlKind::TreeList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void LinkLabel(QWidget* parent, QWidget* widget, ControlKind kind) {
+  auto found = RowLabelIn().find(parent);
+  if (found == RowLabelIn().end()) return;
+  ControlRecord* record = FindControl(found->second);
+  if (record == nullptr || record->kind != ControlKind::Label || !LabelNames(record->widget, widget)) {
+    RowLabelIn().erase(found);  // the label's row is over
+    return;
+  }
+  auto* label = static_cast<QLabel*>(record->widget.data());
+  if (label->buddy() == nullptr) {
+    label->setBuddy(widget);
+  } else if (IsFieldKind(kind) && widget->accessibleName().isEmpty()) {
+    widget->setAccessibleName(label->text());
+    widget->setProperty(kNamedByProperty, record->number);
   }
 }
 
@@ -237,8 +285,8 @@ void SweepRecords() {
   for (auto it = Controls().begin(); it != Controls().end();) {
     it = it->second.widget == nullptr ? Controls().erase(it) : std::next(it);
   }
-  for (auto it = LastControlIn().begin(); it != LastControlIn().end();) {
-    it = FindControl(it->second) == nullptr ? LastControlIn().erase(it) : std::next(it);
+  for (auto it = RowLabelIn().begin(); it != RowLabelIn().end();) {
+    it = FindControl(it->second) == nullptr ? RowLabelIn().erase(it) : std::next(it);
   }
 }
 
@@ -264,8 +312,10 @@ ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidge
   record.widget = widget;
   record.content = content;
   widget->setProperty(kNumberProperty, control);
-  if (kind != ControlKind::Label && parent != nullptr) LinkLabel(parent, widget);
-  if (parent != nullptr) LastControlIn()[parent] = control;
+  if (parent != nullptr) {
+    if (kind == ControlKind::Label) RowLabelIn()[parent] = control;
+    else LinkLabel(parent, widget, kind);
+  }
   widget->show();
   return &record;
 }
@@ -553,7 +603,7 @@ bool CreateSpinField(int control, ControlParent in, int x, int y, int w, int h, 
 
 bool CreateDatePicker(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& pattern, int flags) {
-  auto* picker = Make<QDateTimeEdit>(in, x, y, w, h);
+  auto* picker = Make<LayerDate>(in, x, y, w, h);
   if (picker == nullptr) return false;
   picker->setDisplayFormat(DateFormat(pattern));
   picker->setCalendarPopup(true);
@@ -641,6 +691,12 @@ void SetControlText(int control, const std::string& text) {
   switch (record->kind) {
     case ControlKind::Label:
       static_cast<QLabel*>(widget)->setText(ToQt(text));
+      for (auto& [number, named] : Controls()) {
+        (void)number;
+        if (named.widget != nullptr && named.widget->property(kNamedByProperty) == QVariant(control)) {
+          named.widget->setAccessibleName(ToQt(text));
+        }
+      }
       break;
     case ControlKind::Hyperlink:
     case ControlKind::Button:
@@ -818,10 +874,15 @@ void SetControlRange(int control, int minimum, int maximum) {
   const QSignalBlocker blocker(widget);
   if (maximum < minimum) std::swap(minimum, maximum);
   switch (record->kind) {
-    case ControlKind::ProgressBar:
-      // An empty range would turn the bar into a busy animation.
-      static_cast<QProgressBar*>(widget)->setRange(minimum, maximum > minimum ? maximum : minimum + 1);
+    case ControlKind::ProgressBar: {
+      // An empty range would turn the bar into a busy animation; a value outside the new range
+      // is held at its edge (Qt would reset the bar to "no progress" instead).
+      auto* bar = static_cast<QProgressBar*>(widget);
+      const int value = bar->value();
+      bar->setRange(minimum, maximum > minimum ? maximum : minimum + 1);
+      bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
       break;
+    }
     case ControlKind::Slider:
       static_cast<QSlider*>(widget)->setRange(minimum, maximum);
       break;

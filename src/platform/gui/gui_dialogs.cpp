@@ -1,10 +1,13 @@
 // Modal dialogs, each behind one function: Qt's own file, folder, colour and font dialogs and the
 // message box; in tests the queued answers stand in for the user.
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -22,6 +25,9 @@ bool gQueued = false;
 std::deque<DialogAnswer> gAnswers;
 std::vector<DialogRequest> gRequests;
 MissingAnswerHandler gMissing;
+
+// The answer of a message box its user closed without a button: No where it asks yes or no.
+int ClosedBoxAnswer(int flags) { return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel; }
 
 // Under queued answers: records the request and takes the next answer. A missing or mismatched
 // answer is reported and read as a cancel, so a test fails at once instead of waiting for a user.
@@ -43,7 +49,7 @@ bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
   answer = DialogAnswer{};
   answer.kind = request.kind;
   answer.cancel = true;
-  answer.button = (request.flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  answer.button = ClosedBoxAnswer(request.flags);
   return true;
 }
 
@@ -113,6 +119,20 @@ QString FilePath(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
+// An open or save dialog's request, as a queued answer is matched against it.
+DialogRequest FileRequest(int kind, int owner, const std::string& title,
+                          const std::string& startPath, const std::string& filter,
+                          int filterIndex) {
+  DialogRequest request;
+  request.kind = kind;
+  request.owner = owner;
+  request.title = title;
+  request.path = startPath;
+  request.filter = filter;
+  request.filterIndex = filterIndex;
+  return request;
+}
+
 void PrepareFileDialog(QFileDialog& dialog, int owner, const std::string& startPath,
                        const std::string& filter, int filterIndex) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -130,6 +150,24 @@ void PrepareFileDialog(QFileDialog& dialog, int owner, const std::string& startP
     }
   }
   OverOwner(&dialog, owner);
+}
+
+// Some families file their "Oblique" styles as upright; the name tells.
+bool IsSlantedStyle(const QString& family, const QString& style) {
+  return QFontDatabase::italic(family, style) || style.contains("Italic", Qt::CaseInsensitive) ||
+         style.contains("Oblique", Qt::CaseInsensitive);
+}
+
+// The family's own name of its style with exactly this weight and slant (the shortest, so "Book"
+// before "Condensed"), or empty.
+QString OwnStyleName(const QString& family, bool bold, bool italic) {
+  const int weight = bold ? QFont::Bold : QFont::Normal;
+  QString best;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::weight(family, style) != weight || IsSlantedStyle(family, style) != italic) continue;
+    if (best.isEmpty() || style.size() < best.size()) best = style;
+  }
+  return best;
 }
 
 }  // namespace
@@ -150,13 +188,7 @@ void SetMissingAnswerHandler(MissingAnswerHandler handler) { gMissing = std::mov
 std::vector<std::string> OpenFileDialog(int owner, const std::string& title,
                                         const std::string& startPath, const std::string& filter,
                                         int filterIndex, bool multiple) {
-  DialogRequest request;
-  request.kind = kDialogOpenFile;
-  request.owner = owner;
-  request.title = title;
-  request.path = startPath;
-  request.filter = filter;
-  request.filterIndex = filterIndex;
+  DialogRequest request = FileRequest(kDialogOpenFile, owner, title, startPath, filter, filterIndex);
   request.multiple = multiple;
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
@@ -176,13 +208,8 @@ std::vector<std::string> OpenFileDialog(int owner, const std::string& title,
 
 std::string SaveFileDialog(int owner, const std::string& title, const std::string& startPath,
                            const std::string& filter, int filterIndex) {
-  DialogRequest request;
-  request.kind = kDialogSaveFile;
-  request.owner = owner;
-  request.title = title;
-  request.path = startPath;
-  request.filter = filter;
-  request.filterIndex = filterIndex;
+  const DialogRequest request =
+      FileRequest(kDialogSaveFile, owner, title, startPath, filter, filterIndex);
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
     return answer.cancel || answer.paths.empty() ? std::string() : answer.paths.front();
@@ -253,14 +280,25 @@ bool FontDialog(int owner, FontChoice& font) {
   if (font.points > 0) preset.setPointSize(font.points);
   preset.setBold((font.flags & kFontBold) != 0);
   preset.setItalic((font.flags & kFontItalic) != 0);
+  // The dialog looks the preset's style up by Qt's generic name ("Normal", "Italic" ...); in a
+  // family whose styles are named otherwise ("Book", "Oblique") it would preselect the first style
+  // in its list, and OK would hand back a slant or weight nobody chose. Name the family's own style.
+  const QString style = OwnStyleName(preset.family(), preset.bold(), preset.italic());
+  if (!style.isEmpty()) preset.setStyleName(style);
   QFontDialog dialog(preset);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+  // No effects are offered: Qt's dialog keeps its underline and strike-out boxes in a group of
+  // their own, which has no option to hide it.
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+  }
   OverOwner(&dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font.family = FromQt(chosen.family());
   font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
-  font.flags = (chosen.weight() == QFont::Bold ? kFontBold : 0) | (chosen.italic() ? kFontItalic : 0);
+  const bool italic = chosen.italic() || IsSlantedStyle(chosen.families().value(0), chosen.styleName());
+  font.flags = (chosen.weight() == QFont::Bold ? kFontBold : 0) | (italic ? kFontItalic : 0);
   return true;
 }
 
@@ -273,10 +311,10 @@ int MessageBox(int owner, const std::string& title, const std::string& text, int
   request.flags = flags;
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
-    if (answer.cancel) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+    if (answer.cancel) return ClosedBoxAnswer(flags);
     return answer.button;
   }
-  if (!WindowSystemStarted()) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  if (!WindowSystemStarted()) return ClosedBoxAnswer(flags);
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   if (flags & kBoxIconInfo) icon = QMessageBox::Information;
   if (flags & kBoxIconWarning) icon = QMessageBox::Warning;
@@ -291,5 +329,5 @@ int MessageBox(int owner, const std::string& title, const std::string& text, int
   if (result == QMessageBox::Yes) return kAnswerYes;
   if (result == QMessageBox::No) return kAnswerNo;
   if (result == QMessageBox::Ok) return kAnswerOk;
-  return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  return ClosedBoxAnswer(flags);
 }

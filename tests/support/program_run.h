@@ -1,0 +1,22 @@
+// Runs a program to its end as a separate process and keeps what it wrote, for the end-to-end
+// suites that start the real binary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+struct ProgramRun {
+  int exitCode = -1;  // -1 when a signal ended it
+  int signal = 0;     // the signal that ended it, 0 when it exited
+  std::string out;
+  std::string err;
+};
+
+// Runs binary with args and exactly the variables of env, standard input from /dev/null, starting
+// in workDir (the test's own folder when empty), and waits for its end.
+ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env, const std::string& workDir = {});
+
+}  // namespace testutil
