@@ -4,7 +4,6 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
-#include <cstdio>
 #include <string>
 
 #include "app/desktop_entry.h"
@@ -18,6 +17,7 @@
 #include "core/input_formats.h"
 #include "core/progress_state.h"
 #include "core/startup.h"
+#include "platform/desktop_failure.h"
 #include "platform/desktop_loader.h"
 
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   std::string failure;
   auto start = reinterpret_cast<DesktopStartFunction>(FindDesktopFunction(kDesktopStartName, &failure));
   if (start == nullptr) {
-    std::fprintf(stderr, "glintrove: cannot load the desktop face: %s\n", failure.c_str());
+    ReportDesktopLoadFailure(failure);
   } else {
     start(argc, argv);
   }

@@ -15,19 +15,6 @@ namespace {
 constexpr int kFontColorBox = 259;
 constexpr int kBackColorBox = 276;
 
-std::vector<std::string> ColorFields(const std::string& list) {
-  // A list without commas has one field, an empty list one empty field.
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = list.find(',', start);
-    fields.push_back(TrimBlanks(std::string_view(list).substr(start, comma - start)));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
 }  // namespace
 
 SlotImage MakeColorSwatch(uint32_t color, int width, int height) {
@@ -57,7 +44,7 @@ void PickButtonColor(int button, int field, uint32_t current) {
 
 void FillColorCombo(int box, const std::string& list) {
   ClearControlItems(box);
-  const std::vector<std::string> fields = ColorFields(list);
+  const std::vector<std::string> fields = SplitTrimmedFields(list, ',');
   for (size_t i = 0; i < fields.size(); ++i) {
     const uint32_t color = HexToRGB(fields[i]);
     const int index = AddControlItemPicture(box, static_cast<int>(i), GetColorName(fields[i]),
@@ -78,7 +65,7 @@ void AddCustomColor(int box, std::string& list, uint32_t current) {
   if (picked < 0) return;
   const uint32_t color = static_cast<uint32_t>(picked);
   bool known = false;
-  for (const std::string& field : ColorFields(list)) known |= HexToRGB(field) == color;
+  for (const std::string& field : SplitTrimmedFields(list, ',')) known |= HexToRGB(field) == color;
   if (!known) {
     const std::string hex = ColorToHex(color);
     const int index = AddControlItemPicture(box, -1, GetColorName(hex), MakeColorSwatch(color, 16, 16));

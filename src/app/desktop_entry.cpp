@@ -1,12 +1,12 @@
 #include "app/desktop_entry.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/desktop_face.h"
 #include "app/desktop_start.h"
 #include "app/screenshot_mode.h"
 #include "app/uninstall_prompt.h"
+#include "platform/desktop_failure.h"
 
 extern "C" void GlintroveDesktopStart(int argc, char** argv) {
   (void)argc;
@@ -14,7 +14,7 @@ extern "C" void GlintroveDesktopStart(int argc, char** argv) {
   if (!StartDesktopWindowSystem()) return;
   // A window system that starts but cannot give us a window is no display either; the caller
   // releases the lock and ends with code 0.
-  if (!RunDesktopFace()) std::fputs("glintrove: cannot open the display: no main window\n", stderr);
+  if (!RunDesktopFace()) ReportNoDisplay("no main window");
 }
 
 extern "C" void GlintroveScreenshots(const char* folder) {

@@ -4,6 +4,7 @@
 #include "core/conversion_job.h"
 #include "core/startup.h"
 #include "platform/program_path.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -16,15 +17,13 @@ std::string ProgramTitle() { return GetProgramTitle(kProductString, kProgramVers
 }  // namespace
 
 std::string PercentEncode(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
     if (IsAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      AppendHexByte(out, c);
     }
   }
   return out;

@@ -15,6 +15,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "platform/fonts.h"
+#include "platform/gui/open_list_keys.h"
 #include "platform/gui/preferences_controls.h"
 #include "platform/gui/window_layer.h"
 #include "platform/text.h"
@@ -317,18 +318,7 @@ std::string ChosenThemeKey(int list) {
   return GetSortedThemeKey(static_cast<int8_t>(index));
 }
 
-std::vector<std::string> FontFields() {
-  std::vector<std::string> fields;
-  const std::string& list = gSettings.wmFonts;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = list.find(',', start);
-    fields.push_back(TrimBlanks(std::string_view(list).substr(start, comma - start)));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
+std::vector<std::string> FontFields() { return SplitTrimmedFields(gSettings.wmFonts, ','); }
 
 void FillFontList() {
   if (gSettings.wmFonts.empty()) gSettings.wmFonts = gSettings.wmFont;
@@ -711,6 +701,7 @@ void OpenPreferencesWindow() {
   BuildPages();
   BuildButtons();
   AddShortcut(kPreferencesWindow, kKeyEscape, kCancelButton);
+  KeepEscapeForOpenLists();
   FillPreferencesWindow();
   ShowWindow(kPreferencesWindow, true);
   EnableWindow(kMainWindow, false);

@@ -14,11 +14,11 @@
 #include "core/startup.h"
 #include "core/ui_texts.h"
 #include "platform/console.h"
+#include "platform/desktop_failure.h"
 #include "platform/desktop_loader.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string ProgramName(const char* argv0) {
   std::string failure;
   auto prompt = reinterpret_cast<UninstallPromptFunction>(FindDesktopFunction(kUninstallPromptName, &failure));
   if (prompt == nullptr) {
-    fprintf(stderr, "%s: cannot load the desktop face: %s\n", kProgramFileName, failure.c_str());
+    ReportDesktopLoadFailure(failure);
   } else {
     prompt();
   }
@@ -65,7 +65,7 @@ std::string ProgramName(const char* argv0) {
   std::string failure;
   auto shots = reinterpret_cast<ScreenshotsFunction>(FindDesktopFunction(kScreenshotsName, &failure));
   if (shots == nullptr) {
-    fprintf(stderr, "%s: cannot load the desktop face: %s\n", kProgramFileName, failure.c_str());
+    ReportDesktopLoadFailure(failure);
   } else {
     shots(folder.c_str());
   }

@@ -1,6 +1,7 @@
 #include "core/file_signature.h"
 
 #include "platform/file_system.h"
+#include "platform/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -107,20 +108,13 @@ const SignatureTest kSignatures[] = {
 // The header is read up to this many bytes; every pattern lies within it.
 constexpr size_t kHeaderBytes = 20;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Calls fn(offset, byte) for every byte of the run.
 template <typename Fn>
 bool EachByte(const SignatureRun& run, Fn fn) {
   size_t offset = run.offset;
   for (size_t i = 0; i + 1 < run.hex.size(); ++i) {
-    int hi = HexDigit(run.hex[i]);
-    int lo = HexDigit(run.hex[i + 1]);
+    int hi = HexDigitValue(run.hex[i]);
+    int lo = HexDigitValue(run.hex[i + 1]);
     if (hi < 0 || lo < 0) continue;
     if (!fn(offset++, static_cast<uint8_t>(hi * 16 + lo))) return false;
     ++i;

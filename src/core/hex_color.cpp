@@ -6,18 +6,11 @@
 
 namespace {
 
-int HexDigit(char32_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // A pair reads up to its first non-digit, so "8G" is 8 and "G8" is 0.
 uint32_t ReadPair(char32_t first, char32_t second) {
-  int hi = HexDigit(first);
+  int hi = HexDigitValue(first);
   if (hi < 0) return 0;
-  int lo = HexDigit(second);
+  int lo = HexDigitValue(second);
   return lo < 0 ? static_cast<uint32_t>(hi) : static_cast<uint32_t>(hi * 16 + lo);
 }
 
@@ -39,11 +32,9 @@ uint32_t HexToRGBA(std::string_view text, int alpha) {
 }
 
 std::string ColorToHex(uint32_t color) {
-  static const char kDigits[] = "0123456789ABCDEF";
   std::string out;
   for (uint8_t channel : {ColorRed(color), ColorGreen(color), ColorBlue(color)}) {
-    out += kDigits[channel >> 4];
-    out += kDigits[channel & 0x0F];
+    AppendHexByte(out, channel);
   }
   return out;
 }

@@ -82,6 +82,31 @@ std::string TrimChars(std::string_view s, std::string_view chars) {
 
 std::string TrimBlanks(std::string_view s) { return TrimChars(s, " "); }
 
+std::vector<std::string> SplitTrimmedFields(std::string_view list, char separator) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = list.find(separator, start);
+    fields.push_back(TrimBlanks(list.substr(start, end - start)));  // to the end after the last
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+int HexDigitValue(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  return -1;
+}
+
+void AppendHexByte(std::string& out, uint8_t byte) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
+}
+
 size_t FindIgnoreCaseAscii(std::string_view haystack, std::string_view needle, size_t from) {
   if (needle.empty() || needle.size() > haystack.size()) return std::string::npos;
   for (size_t i = from; i + needle.size() <= haystack.size(); ++i) {

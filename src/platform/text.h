@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view s);
@@ -20,6 +21,9 @@ std::string ToTitleText(std::string_view s);
 
 // Removes leading and trailing blanks (U+0020 only; tabs stay).
 std::string TrimBlanks(std::string_view s);
+// The fields between the separators, blanks trimmed: a list without one is one field, an empty
+// list one empty field.
+std::vector<std::string> SplitTrimmedFields(std::string_view list, char separator);
 // Removes leading and trailing characters that occur in chars (bytes; meant for ASCII sets).
 std::string TrimChars(std::string_view s, std::string_view chars);
 
@@ -30,6 +34,11 @@ size_t FindIgnoreCaseAscii(std::string_view haystack, std::string_view needle, s
 // replacement, scanning left to right and never rescanning inserted text.
 std::string ReplaceAllIgnoreCaseAscii(std::string_view text, std::string_view pattern,
                                       std::string_view replacement);
+
+// Value of a hexadecimal digit of either case (0..15), -1 for anything else.
+int HexDigitValue(char32_t c);
+// Appends the byte as two upper-case hexadecimal digits ("%" + them is a percent escape).
+void AppendHexByte(std::string& out, uint8_t byte);
 
 // Decodes the code point starting at s[pos] and advances pos past it. An invalid or truncated
 // sequence yields its first byte's value and advances by one byte.

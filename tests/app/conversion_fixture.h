@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_answers.h"
 #include "app/main_window.h"
 #include "app/recent_out_folders.h"
 #include "app/window_numbers.h"
@@ -104,12 +105,7 @@ class DesktopRunTest : public ::testing::Test {
     }
   }
 
-  static void QueueAnswer(int button) {
-    DialogAnswer a;
-    a.kind = kDialogMessage;
-    a.button = button;
-    QueueDialogAnswer(a);
-  }
+  static void QueueAnswer(int button) { QueueDialogAnswer(ButtonAnswer(button)); }
 
   static std::vector<std::string> FileNames(const std::string& folder) {
     std::vector<FolderEntry> entries;

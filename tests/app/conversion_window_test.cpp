@@ -85,10 +85,7 @@ struct RunDriver {
     if (begun > 0 && now.title.find("(" + std::to_string(begun) + "/") == std::string::npos) return;
     if (begun == stopAt) {
       asked = true;
-      DialogAnswer a;
-      a.kind = kDialogMessage;
-      a.button = answer;
-      QueueDialogAnswer(a);
+      QueueDialogAnswer(ButtonAnswer(answer));
       if (useEscape) {
         PressKey(kConversionWindow, kKeyEscape);
       } else {

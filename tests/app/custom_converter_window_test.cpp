@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/dialog_answers.h"
 #include "app/fake_opener.h"
 #include "app/owner_main_window.h"
 #include "app/maker_pages.h"
@@ -101,9 +102,7 @@ TEST_F(CustomConverterWindowTest, AnEmptyFieldWarnsAndKeepsTheWindowOpen) {
     SCOPED_TRACE(std::string(c.from) + "|" + c.to);
     ASSERT_TRUE(ReplaceText(kFromField, c.from));
     ASSERT_TRUE(ReplaceText(kToField, c.to));
-    DialogAnswer ok;
-    ok.kind = kDialogMessage;
-    QueueDialogAnswer(ok);
+    QueueDialogAnswer(ButtonAnswer(kAnswerOk));
     ASSERT_TRUE(ClickControl(kSearchButton));
     DeliverEvents();
     const auto asked = TakeDialogRequests();

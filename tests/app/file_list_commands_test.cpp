@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
 #include "main_window_fixture.h"
 #include "support/test_util.h"
 
@@ -76,18 +77,13 @@ class FileListCommandsTest : public MainWindowFixture {
   }
 
   static void QueueFiles(std::vector<std::string> files) {
-    DialogAnswer a;
-    a.kind = kDialogOpenFile;
-    a.paths = std::move(files);
-    a.cancel = a.paths.empty();
-    QueueDialogAnswer(a);
+    QueueDialogAnswer(PathsAnswer(kDialogOpenFile, std::move(files)));
   }
+  // An empty folder is a cancel.
   static void QueueFolder(const std::string& folder) {
-    DialogAnswer a;
-    a.kind = kDialogFolder;
-    if (folder.empty()) a.cancel = true;
-    else a.paths = {folder};
-    QueueDialogAnswer(a);
+    std::vector<std::string> chosen;
+    if (!folder.empty()) chosen.push_back(folder);
+    QueueDialogAnswer(PathsAnswer(kDialogFolder, chosen));
   }
 
 };

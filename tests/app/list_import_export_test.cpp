@@ -51,10 +51,7 @@ struct ProgressDriver {
     if (GetControlState(bar) != begun) return;
     if (begun == stopAt) {
       asked = true;
-      DialogAnswer a;
-      a.kind = kDialogMessage;
-      a.button = answer;
-      QueueDialogAnswer(a);
+      QueueDialogAnswer(ButtonAnswer(answer));
       if (useEscape) {
         PressKey(window, kKeyEscape);
       } else {
@@ -70,17 +67,9 @@ struct ProgressDriver {
 class ListImportExportTest : public DesktopRunTest {
  protected:
   static void QueueSaveAnswer(const std::string& name) {
-    DialogAnswer a;
-    a.kind = kDialogSaveFile;
-    a.paths = {name};
-    QueueDialogAnswer(a);
+    QueueDialogAnswer(PathsAnswer(kDialogSaveFile, {name}));
   }
-  static void QueueOpenAnswer(const std::string& name) {
-    DialogAnswer a;
-    a.kind = kDialogOpenFile;
-    a.paths = {name};
-    QueueDialogAnswer(a);
-  }
+  static void QueueOpenAnswer(const std::string& name) { QueueDialogAnswer(FileAnswer(name)); }
 };
 
 TEST_F(ListImportExportTest, ExportOfAnEmptyListOnlyWarns) {

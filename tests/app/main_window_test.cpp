@@ -22,6 +22,7 @@
 #include "platform/gui/gui_inspection.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
 #include "app/fake_opener.h"
 #include "main_window_fixture.h"
 #include "support/test_util.h"
@@ -296,9 +297,7 @@ TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
 
 TEST_F(MainWindowTest, ConvertCommandsReachTheConversion) {
   for (int way = 0; way < 3; ++way) {
-    DialogAnswer ok;
-    ok.kind = kDialogMessage;
-    QueueDialogAnswer(ok);
+    QueueDialogAnswer(ButtonAnswer(kAnswerOk));
     TakeDialogRequests();
     const bool acted = way == 0   ? PressKey(kMainWindow, kKeyF5)
                        : way == 1 ? ClickControl(kConvertButton)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_answers.h"
 #include "app/message_boxes.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
@@ -32,10 +33,7 @@ TEST(MessageBoxesTest, TitleTextIconAndButton) {
        kBoxOk | kBoxIconError},
   };
   for (const BoxCase& c : cases) {
-    DialogAnswer ok;
-    ok.kind = kDialogMessage;
-    ok.button = kAnswerOk;
-    QueueDialogAnswer(ok);
+    QueueDialogAnswer(ButtonAnswer(kAnswerOk));
     c.show();
     const std::vector<DialogRequest> asked = TakeDialogRequests();
     ASSERT_EQ(asked.size(), 1u) << c.title;
@@ -51,9 +49,7 @@ TEST(MessageBoxesTest, StandsOverTheMainWindowWhenItIsOpen) {
   LoadUiTexts();
   TakeDialogRequests();
   ASSERT_TRUE(OpenWindow(0, 0, 0, 510, 330, "Main", 0));
-  DialogAnswer ok;
-  ok.kind = kDialogMessage;
-  QueueDialogAnswer(ok);
+  QueueDialogAnswer(ButtonAnswer(kAnswerOk));
   ShowWarning("x");
   const std::vector<DialogRequest> asked = TakeDialogRequests();
   CloseWindow(0);

@@ -4,34 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/main_loop.h"
 #include "app/main_window.h"
-#include "app/themes.h"
+#include "app/main_window_fixture.h"
 #include "app/window_numbers.h"
-#include "core/app_settings.h"
-#include "core/conversion_job.h"
-#include "core/format_lists.h"
-#include "core/icon_maps.h"
 #include "core/input_files.h"
-#include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 #include "support/test_util.h"
 
 // Opens and starts the main window with the built-in pictures and default settings; config.ini
 // would go into `temp`.
 inline void OpenOwnerMainWindow(const testutil::TempDir& temp) {
-  setenv("XDG_CONFIG_HOME", temp.File("config").c_str(), 1);
-  BuildExtensionLists();
-  FillIconMaps();
-  LoadBuiltinImages();
-  LoadUiTexts();
-  SetDefaultSettings(0);
-  gSettings.settingsFilePath = temp.File("config.ini");
-  gJob = ConversionJob{};
-  gJob.programFolder = temp.path();
-  ClearWindowEvents();
+  PrepareMainWindowState(temp);
   ASSERT_TRUE(OpenMainWindow());
   StartMainWindow();
   LetWindowSystemRun(20);

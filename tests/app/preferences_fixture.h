@@ -2,6 +2,7 @@
 // and the main loop's share of handing window 1's events to the window.
 #pragma once
 
+#include "app/dialog_answers.h"
 #include "app/preferences_pages.h"
 #include "app/preferences_window.h"
 #include "app/settings_file.h"
@@ -75,40 +76,6 @@ inline void ExpectSameSettings(const AppSettings& want, const AppSettings& got) 
       EXPECT_EQ(GetSettingInt(want, def), GetSettingInt(got, def));
     }
   }
-}
-
-// Queued answers of the modal dialogs.
-inline DialogAnswer ColorAnswer(uint32_t color) {
-  DialogAnswer a;
-  a.kind = kDialogColor;
-  a.color = static_cast<int>(color);
-  return a;
-}
-inline DialogAnswer CancelAnswer(int kind) {
-  DialogAnswer a;
-  a.kind = kind;
-  a.cancel = true;
-  return a;
-}
-inline DialogAnswer FontAnswer(const std::string& family, int points, int flags) {
-  DialogAnswer a;
-  a.kind = kDialogFont;
-  a.font.family = family;
-  a.font.points = points;
-  a.font.flags = flags;
-  return a;
-}
-inline DialogAnswer FileAnswer(const std::string& path) {
-  DialogAnswer a;
-  a.kind = kDialogOpenFile;
-  a.paths = {path};
-  return a;
-}
-inline DialogAnswer ButtonAnswer(int button) {
-  DialogAnswer a;
-  a.kind = kDialogMessage;
-  a.button = button;
-  return a;
 }
 
 class PreferencesWindowTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
+#include "app/dialog_answers.h"
 #include "main_window_fixture.h"
 #include "support/test_util.h"
 
@@ -111,10 +112,7 @@ TEST_F(PreferencesMainWindowTest, DefaultsShowBmpInTheMainWindow) {
   FillOutputFormatCombo(kOutputFormatBox, true);
   ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
   Pump();
-  DialogAnswer yes;
-  yes.kind = kDialogMessage;
-  yes.button = kAnswerYes;
-  QueueDialogAnswer(yes);
+  QueueDialogAnswer(ButtonAnswer(kAnswerYes));
   ASSERT_TRUE(ClickControl(342));
   Pump();
   EXPECT_FALSE(IsWindowOpen(kPreferencesWindow));
@@ -148,10 +146,7 @@ TEST_F(PreferencesMainWindowTest, DefaultsLoadTheDefaultThemeWhenAnotherOneIsInE
     const int defaultItem = static_cast<int>(std::find(keys.begin(), keys.end(), "handdrawn") - keys.begin());
     ASSERT_TRUE(ChooseItem(25, defaultItem));
     Pump();
-    DialogAnswer yes;
-    yes.kind = kDialogMessage;
-    yes.button = kAnswerYes;
-    QueueDialogAnswer(yes);
+    QueueDialogAnswer(ButtonAnswer(kAnswerYes));
     const int generation = ImageSlotGeneration();
     ASSERT_TRUE(ClickControl(342));
     Pump();

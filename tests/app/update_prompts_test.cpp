@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_answers.h"
 #include "app/maker_pages.h"
 #include "core/app_settings.h"
 #include "core/ui_texts.h"
@@ -35,10 +36,7 @@ class UpdatePromptsTest : public ::testing::Test {
   }
 
   static void Answer(int button) {
-    DialogAnswer answer;
-    answer.kind = kDialogMessage;
-    answer.button = button;
-    QueueDialogAnswer(answer);
+    QueueDialogAnswer(ButtonAnswer(button));
   }
 
   std::string savedHost_;

@@ -15,6 +15,7 @@
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
+#include "window_events.h"
 
 namespace {
 
@@ -30,15 +31,9 @@ class ControlsTest : public ::testing::Test {
     CloseWindow(kWin);
     ClearWindowEvents();
   }
-  std::vector<WindowEvent> Drain() {
-    LetWindowSystemRun(5);
-    std::vector<WindowEvent> events;
-    for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
-    return events;
-  }
   // The one event the user's action raised.
   void ExpectOne(int control, int type) {
-    const std::vector<WindowEvent> events = Drain();
+    const std::vector<WindowEvent> events = DrainWindowEvents();
     ASSERT_EQ(events.size(), 1u) << "control " << control;
     EXPECT_EQ(events[0].kind, kEventControl);
     EXPECT_EQ(events[0].window, kWin);
@@ -78,7 +73,7 @@ TEST_F(ControlsTest, SettersRaiseNoEvents) {
   };
   for (size_t i = 0; i < writes.size(); ++i) {
     writes[i]();
-    EXPECT_TRUE(Drain().empty()) << "write " << i << " raised an event";
+    EXPECT_TRUE(DrainWindowEvents().empty()) << "write " << i << " raised an event";
   }
 }
 
@@ -104,7 +99,7 @@ TEST_F(ControlsTest, ButtonsCheckBoxesAndLinksRaiseClicks) {
   EXPECT_FALSE(ClickControl(12));
   EnableWindow(kWin, false);
   EXPECT_FALSE(ClickControl(11));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 }
 
 TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
@@ -113,10 +108,10 @@ TEST_F(ControlsTest, TextFieldsTakeTypingAndDigitsOnlyRefusesLetters) {
   ASSERT_TRUE(CreateTextField(22, kIn, 0, 60, 200, 20, "000000", kTextReadOnly));
   ASSERT_TRUE(TypeText(20, "_%n%\xC3\xA9\xF0\x9F\x98\x80"));  // e acute and a character beyond 16 bits
   EXPECT_EQ(GetControlText(20), "mask_%n%\xC3\xA9\xF0\x9F\x98\x80");
-  EXPECT_FALSE(Drain().empty());
+  EXPECT_FALSE(DrainWindowEvents().empty());
   ASSERT_TRUE(TypeText(21, "1a2-3"));
   EXPECT_EQ(GetControlText(21), "123");
-  Drain();
+  DrainWindowEvents();
   ASSERT_TRUE(ReplaceText(21, ""));
   EXPECT_EQ(GetControlText(21), "");
   ExpectOne(21, kTypeChange);
@@ -165,10 +160,10 @@ TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {
   EXPECT_EQ(GetControlItemState(40, 1), 1);
   EXPECT_EQ(GetControlItemState(40, 2), 1);
   EXPECT_EQ(GetControlItemState(40, 0), 0);
-  Drain();
+  DrainWindowEvents();
 
   ASSERT_TRUE(RightClickRow(40, 0));
-  std::vector<WindowEvent> events = Drain();
+  std::vector<WindowEvent> events = DrainWindowEvents();
   bool rightClick = false;
   for (const WindowEvent& e : events) rightClick = rightClick || e.type == kTypeRightClick;
   EXPECT_TRUE(rightClick);
@@ -176,7 +171,7 @@ TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {
 
   // A double click counts anywhere in the list, the empty area below the rows too.
   ASSERT_TRUE(DoubleClickControl(40, -1));
-  events = Drain();
+  events = DrainWindowEvents();
   bool doubleClick = false;
   for (const WindowEvent& e : events) doubleClick = doubleClick || e.type == kTypeDoubleClick;
   EXPECT_TRUE(doubleClick);
@@ -210,7 +205,7 @@ TEST_F(ControlsTest, SliderAndSpinFieldFollowTheUser) {
   // Typing is the program's to judge: the field keeps what was typed, even beyond the range.
   ASSERT_TRUE(ReplaceText(51, "150"));
   EXPECT_EQ(GetControlText(51), "150");
-  EXPECT_FALSE(Drain().empty());
+  EXPECT_FALSE(DrainWindowEvents().empty());
   SetControlState(51, 150);
   EXPECT_EQ(GetControlState(51), 100);
   EXPECT_EQ(GetControlText(51), "100");
@@ -260,7 +255,7 @@ TEST_F(ControlsTest, TheWheelChangesNothingThatHasNoFocus) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
     EXPECT_EQ(GetControlState(control), before);
-    EXPECT_TRUE(Drain().empty());
+    EXPECT_TRUE(DrainWindowEvents().empty());
     EXPECT_EQ(GetActiveControl(kWin), 58);
   }
 }

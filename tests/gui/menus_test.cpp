@@ -8,6 +8,7 @@
 
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
+#include "window_events.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ class MenusTest : public ::testing::Test {
     CloseWindow(kWin);
     ClearWindowEvents();
   }
-  std::vector<WindowEvent> Drain() {
-    LetWindowSystemRun(5);
-    std::vector<WindowEvent> events;
-    for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
-    return events;
-  }
   void ExpectCommand(int id) {
-    const std::vector<WindowEvent> events = Drain();
+    const std::vector<WindowEvent> events = DrainWindowEvents();
     ASSERT_EQ(events.size(), 1u) << "command " << id;
     EXPECT_EQ(events[0].kind, kEventCommand);
     EXPECT_EQ(events[0].window, kWin);
@@ -61,7 +56,7 @@ TEST_F(MenusTest, MenuItemsSendTheirIdsAndTheBarHasAHeight) {
   EXPECT_FALSE(ChooseMenuItem(kWin, 11));
   EnableWindow(kWin, false);
   EXPECT_FALSE(ChooseMenuItem(kWin, 0));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 }
 
 TEST_F(MenusTest, TheShortcutInACaptionIsTextOnly) {

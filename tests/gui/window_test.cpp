@@ -10,6 +10,7 @@
 
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
+#include "window_events.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ class WindowTest : public ::testing::Test {
   }
   void OpenMain(int flags = kWindowResizable | kWindowMinimize | kWindowMaximize) {
     ASSERT_TRUE(OpenWindow(kMain, 20, 30, 510, 330, "Main", flags));
-  }
-  // Everything queued right now, without waiting.
-  std::vector<WindowEvent> Drain() {
-    LetWindowSystemRun(5);
-    std::vector<WindowEvent> events;
-    for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
-    return events;
   }
 };
 
@@ -74,7 +68,7 @@ TEST_F(WindowTest, OwnedWindowIsCentredOnItsOwnerAndStaysUsableWhileTheOwnerIsDi
   EXPECT_TRUE(IsWindowEnabled(kDialog));
   EXPECT_TRUE(CloseWindowAsUser(kDialog));
   EXPECT_FALSE(CloseWindowAsUser(kMain));  // a disabled window's close box does nothing
-  const std::vector<WindowEvent> events = Drain();
+  const std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventClose);
   EXPECT_EQ(events[0].window, kDialog);
@@ -84,7 +78,7 @@ TEST_F(WindowTest, OwnedWindowIsCentredOnItsOwnerAndStaysUsableWhileTheOwnerIsDi
 TEST_F(WindowTest, UserResizeIsHeldToTheMinimumAndRaisesOneSizeEvent) {
   OpenMain();
   SetWindowMinSize(kMain, 510, 330);
-  Drain();
+  DrainWindowEvents();
   ASSERT_TRUE(ResizeWindowAsUser(kMain, 300, 200));
   int x, y, w, h;
   GetWindowRect(kMain, x, y, w, h);
@@ -92,16 +86,16 @@ TEST_F(WindowTest, UserResizeIsHeldToTheMinimumAndRaisesOneSizeEvent) {
   EXPECT_EQ(h, 330);
   ASSERT_TRUE(ResizeWindowAsUser(kMain, 700, 500));
   ASSERT_TRUE(ResizeWindowAsUser(kMain, 710, 500));
-  std::vector<WindowEvent> events = Drain();
+  std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);  // size events of one window are merged
   EXPECT_EQ(events[0].kind, kEventSize);
 
   // The program's own moves raise nothing; it posts a size event when it wants its layout run.
   MoveWindow(kMain, 10, 10, 600, 400);
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
   PostSizeEvent(kMain);
   PostSizeEvent(kMain);
-  events = Drain();
+  events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventSize);
 }
@@ -110,21 +104,21 @@ TEST_F(WindowTest, EscClosesADialogUnlessItRegisteredEsc) {
   OpenMain();
   ASSERT_TRUE(OpenWindow(kDialog, 0, 0, 300, 100, "Dialog", kWindowCentered, kMain));
   ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
-  std::vector<WindowEvent> events = Drain();
+  std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventClose);
   EXPECT_EQ(events[0].window, kDialog);
 
   AddShortcut(kDialog, kKeyEscape, 344);
   ASSERT_TRUE(PressKey(kDialog, kKeyEscape));
-  events = Drain();
+  events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventCommand);
   EXPECT_EQ(events[0].source, 344);
 
   // A main window does not close on Esc.
   ASSERT_TRUE(PressKey(kMain, kKeyEscape));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 }
 
 TEST_F(WindowTest, ShortcutsReplaceEachOtherAndNeedAnEnabledWindow) {
@@ -134,18 +128,18 @@ TEST_F(WindowTest, ShortcutsReplaceEachOtherAndNeedAnEnabledWindow) {
   AddShortcut(kMain, kModCtrl | 'N', 100);  // the same key again: only the new one stays
   ASSERT_TRUE(PressKey(kMain, kModCtrl | 'N'));
   ASSERT_TRUE(PressKey(kMain, kKeyF5));
-  std::vector<WindowEvent> events = Drain();
+  std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].source, 100);
   EXPECT_EQ(events[1].source, 14);
 
   RemoveShortcut(kMain, kKeyF5);
   PressKey(kMain, kKeyF5);
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 
   EnableWindow(kMain, false);
   EXPECT_FALSE(PressKey(kMain, kModCtrl | 'N'));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
 }
 
 TEST_F(WindowTest, WaitTimesOutWithoutAnEventAndReturnsQueuedOnesInOrder) {
@@ -199,7 +193,7 @@ TEST_F(WindowTest, ClosingAWindowDropsItsQueuedEvents) {
   CloseWindowAsUser(kDialog);
   CloseWindowAsUser(kMain);
   CloseWindow(kDialog);
-  const std::vector<WindowEvent> events = Drain();
+  const std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].window, kMain);
 }
@@ -242,7 +236,7 @@ TEST_F(WindowTest, DroppedFilesArriveAsTheirExactBytes) {
   AcceptFileDrops(kMain, true);
   const std::string odd = "/tmp/caf\xE9 %20 #1.ico";  // Latin-1 byte: not valid UTF-8
   ASSERT_TRUE(DropFiles(kMain, {"/tmp/a b.ico", odd}));
-  const std::vector<WindowEvent> events = Drain();
+  const std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventDrop);
   EXPECT_EQ(events[0].text, "/tmp/a b.ico\n" + odd);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,26 @@ TEST(TextTest, TrimBlanksOnlyTouchesBlanks) {
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(TrimBlanks(in), out) << in;
   EXPECT_EQ(TrimChars("\r\n x \t", " \t\r\n"), "x");
+}
+
+TEST(TextTest, SplitTrimmedFieldsKeepsEmptyFields) {
+  using Fields = std::vector<std::string>;
+  EXPECT_EQ(SplitTrimmedFields("", ','), Fields{""});
+  EXPECT_EQ(SplitTrimmedFields(" Sans ", ','), Fields{"Sans"});
+  EXPECT_EQ(SplitTrimmedFields("Sans, Serif ,,Mono,", ','), (Fields{"Sans", "Serif", "", "Mono", ""}));
+}
+
+TEST(TextTest, HexDigitsBothWays) {
+  EXPECT_EQ(HexDigitValue('0'), 0);
+  EXPECT_EQ(HexDigitValue('9'), 9);
+  EXPECT_EQ(HexDigitValue('a'), 10);
+  EXPECT_EQ(HexDigitValue('F'), 15);
+  for (char32_t c : {U'g', U'G', U'/', U':', U'@', U'`', U'\xE9', static_cast<char32_t>(-1)}) {
+    EXPECT_EQ(HexDigitValue(c), -1) << static_cast<uint32_t>(c);
+  }
+  std::string out;
+  for (uint8_t byte : {0x00, 0x0A, 0xF0, 0xFF}) AppendHexByte(out, byte);
+  EXPECT_EQ(out, "000AF0FF");
 }
 
 TEST(TextTest, FindAndReplaceIgnoringAsciiCase) {

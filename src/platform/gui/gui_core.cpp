@@ -17,10 +17,12 @@
 #include <mutex>
 #include <string>
 
+#include "platform/desktop_failure.h"
 #include "platform/display.h"
 #include "platform/gui/gui_state.h"
 #include "platform/gui/image_slots.h"
 #include "platform/termination.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -53,8 +55,7 @@ void LayerMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
       gStartReason = OneLine(message);
     }
     if (type == QtFatalMsg) {
-      std::fprintf(stderr, "glintrove: cannot open the display: %s\n",
-                   gStartReason.empty() ? "the window system did not start" : gStartReason.c_str());
+      ReportNoDisplay(gStartReason.empty() ? "the window system did not start" : gStartReason);
       ExitProcessNow(0);
     }
     return;
@@ -316,23 +317,20 @@ bool UserCanReach(QWidget* widget) {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A file URL's path with its percent escapes decoded to bytes, so a name that is not valid UTF-8
-// arrives as the bytes the file system holds.
-bool FileUrlPath(const std::string& url, std::string& path) {
+// A file URL ("file:///path", "file://host/path") percent-decoded to the path's bytes, so a name
+// that is not valid UTF-8 arrives as the bytes the file system holds; local tells whether the
+// host is this machine.
+bool FileUrlPath(const std::string& url, std::string& path, bool& local) {
   if (url.rfind("file://", 0) != 0) return false;
-  size_t start = url.find('/', 7);
+  const size_t start = url.find('/', 7);
   if (start == std::string::npos) return false;
+  const std::string host = url.substr(7, start - 7);
+  local = host.empty() || host == "localhost";
   path.clear();
   for (size_t i = start; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
-      path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+    if (url[i] == '%' && i + 2 < url.size() && HexDigitValue(url[i + 1]) >= 0 &&
+        HexDigitValue(url[i + 2]) >= 0) {
+      path += static_cast<char>(HexDigitValue(url[i + 1]) * 16 + HexDigitValue(url[i + 2]));
       i += 2;
     } else {
       path += url[i];
@@ -343,15 +341,12 @@ bool FileUrlPath(const std::string& url, std::string& path) {
 
 }  // namespace
 
-std::string DroppedPaths(const QMimeData* mime) {
-  std::string joined;
-  auto add = [&joined](const std::string& path) {
-    if (!joined.empty()) joined += '\n';
-    joined += path;
-  };
+DroppedNames DroppedNamesOf(const QMimeData* mime) {
+  DroppedNames names;
   if (mime->hasFormat("text/uri-list")) {
+    // The raw list keeps bytes that are not valid UTF-8, which a QUrl would not.
     const QByteArray data = mime->data("text/uri-list");
-    std::string list(data.constData(), static_cast<size_t>(data.size()));
+    const std::string list(data.constData(), static_cast<size_t>(data.size()));
     size_t pos = 0;
     while (pos < list.size()) {
       size_t end = list.find('\n', pos);
@@ -359,13 +354,29 @@ std::string DroppedPaths(const QMimeData* mime) {
       std::string line = list.substr(pos, end - pos);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::string path;
-      if (!line.empty() && line[0] != '#' && FileUrlPath(line, path)) add(path);
+      bool local = false;
+      if (!line.empty() && line[0] != '#' && FileUrlPath(line, path, local)) {
+        names.all.push_back(path);
+        if (local) names.local.push_back(path);
+      }
       pos = end + 1;
     }
-    return joined;
+    return names;
   }
   for (const QUrl& url : mime->urls()) {
-    if (url.isLocalFile()) add(FromQt(url.toLocalFile()));
+    if (url.isLocalFile()) names.all.push_back(FromQt(url.toLocalFile()));
+  }
+  names.local = names.all;
+  return names;
+}
+
+std::string JoinedPaths(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (const std::string& p : paths) {
+    if (!joined.empty()) joined += '\n';
+    joined += p;
   }
   return joined;
 }
+
+std::string DroppedPaths(const QMimeData* mime) { return JoinedPaths(DroppedNamesOf(mime).all); }

@@ -26,6 +26,9 @@ std::deque<DialogAnswer> gAnswers;
 std::vector<DialogRequest> gRequests;
 MissingAnswerHandler gMissing;
 
+// The answer of a message box its user closed without a button: No where it asks yes or no.
+int ClosedBoxAnswer(int flags) { return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel; }
+
 // Under queued answers: records the request and takes the next answer. A missing or mismatched
 // answer is reported and read as a cancel, so a test fails at once instead of waiting for a user.
 bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
@@ -46,7 +49,7 @@ bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
   answer = DialogAnswer{};
   answer.kind = request.kind;
   answer.cancel = true;
-  answer.button = (request.flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  answer.button = ClosedBoxAnswer(request.flags);
   return true;
 }
 
@@ -116,6 +119,20 @@ QString FilePath(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
+// An open or save dialog's request, as a queued answer is matched against it.
+DialogRequest FileRequest(int kind, int owner, const std::string& title,
+                          const std::string& startPath, const std::string& filter,
+                          int filterIndex) {
+  DialogRequest request;
+  request.kind = kind;
+  request.owner = owner;
+  request.title = title;
+  request.path = startPath;
+  request.filter = filter;
+  request.filterIndex = filterIndex;
+  return request;
+}
+
 void PrepareFileDialog(QFileDialog& dialog, int owner, const std::string& startPath,
                        const std::string& filter, int filterIndex) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -171,13 +188,7 @@ void SetMissingAnswerHandler(MissingAnswerHandler handler) { gMissing = std::mov
 std::vector<std::string> OpenFileDialog(int owner, const std::string& title,
                                         const std::string& startPath, const std::string& filter,
                                         int filterIndex, bool multiple) {
-  DialogRequest request;
-  request.kind = kDialogOpenFile;
-  request.owner = owner;
-  request.title = title;
-  request.path = startPath;
-  request.filter = filter;
-  request.filterIndex = filterIndex;
+  DialogRequest request = FileRequest(kDialogOpenFile, owner, title, startPath, filter, filterIndex);
   request.multiple = multiple;
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
@@ -197,13 +208,8 @@ std::vector<std::string> OpenFileDialog(int owner, const std::string& title,
 
 std::string SaveFileDialog(int owner, const std::string& title, const std::string& startPath,
                            const std::string& filter, int filterIndex) {
-  DialogRequest request;
-  request.kind = kDialogSaveFile;
-  request.owner = owner;
-  request.title = title;
-  request.path = startPath;
-  request.filter = filter;
-  request.filterIndex = filterIndex;
+  const DialogRequest request =
+      FileRequest(kDialogSaveFile, owner, title, startPath, filter, filterIndex);
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
     return answer.cancel || answer.paths.empty() ? std::string() : answer.paths.front();
@@ -305,10 +311,10 @@ int MessageBox(int owner, const std::string& title, const std::string& text, int
   request.flags = flags;
   DialogAnswer answer;
   if (QueuedAnswer(request, answer)) {
-    if (answer.cancel) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+    if (answer.cancel) return ClosedBoxAnswer(flags);
     return answer.button;
   }
-  if (!WindowSystemStarted()) return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  if (!WindowSystemStarted()) return ClosedBoxAnswer(flags);
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   if (flags & kBoxIconInfo) icon = QMessageBox::Information;
   if (flags & kBoxIconWarning) icon = QMessageBox::Warning;
@@ -323,5 +329,5 @@ int MessageBox(int owner, const std::string& title, const std::string& text, int
   if (result == QMessageBox::Yes) return kAnswerYes;
   if (result == QMessageBox::No) return kAnswerNo;
   if (result == QMessageBox::Ok) return kAnswerOk;
-  return (flags & kBoxYesNo) ? kAnswerNo : kAnswerCancel;
+  return ClosedBoxAnswer(flags);
 }

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/gui/window_layer.h"
 
@@ -79,3 +81,13 @@ std::string FromQt(const QString& text);
 // Whether the drivers may act on the widget: it exists, is enabled and visible, and so is its
 // window.
 bool UserCanReach(QWidget* widget);
+
+// The files a drop carries, read from its raw uri-list (so names that are not valid UTF-8 keep
+// their bytes) or else from its URLs: every file URL's path, and those on this machine.
+struct DroppedNames {
+  std::vector<std::string> all;
+  std::vector<std::string> local;
+};
+DroppedNames DroppedNamesOf(const class QMimeData* mime);
+// The paths joined by line feeds, as a drop event carries them.
+std::string JoinedPaths(const std::vector<std::string>& paths);
