@@ -33,11 +33,6 @@ void CloseInputChooser() {
   ActivateWindow(kMainWindow);
 }
 
-std::string WithTrailingSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 }  // namespace
 
 void OpenInputChooserWindow() {

@@ -128,11 +128,6 @@ void OnControlEvent(const WindowEvent& event) {
   }
 }
 
-std::string WithTrailingSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 void OnFilesDropped(const WindowEvent& event) {
   // The names stay the list the drop delivered: a Linux file name may hold a line feed, so a
   // joined text could not be split back into the names that were dropped.

@@ -17,11 +17,6 @@ InputFileAcceptedHook gAcceptedHook = nullptr;
 std::vector<std::string> gExportRows;
 std::atomic<bool> gExportFailed{false};
 
-std::string WithTrailingSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 // The text after the last dot of the file part, or empty.
 std::string ExtensionOf(const std::string& path) {
   std::string file = FilePart(path);

@@ -108,3 +108,5 @@ std::string GetWorkingFolder();
 std::string FolderPart(const std::string& path);
 // Everything after the last '/'.
 std::string FilePart(const std::string& path);
+// The folder with a '/' at its end; an empty one stays empty.
+std::string WithTrailingSlash(std::string folder);

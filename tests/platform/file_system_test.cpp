@@ -177,6 +177,9 @@ TEST(PathPartsTest, FolderAndFile) {
   EXPECT_EQ(FolderPart("a.ico"), "");
   EXPECT_EQ(FilePart("a.ico"), "a.ico");
   EXPECT_EQ(FilePart("/in/"), "");
+  EXPECT_EQ(WithTrailingSlash("/in"), "/in/");
+  EXPECT_EQ(WithTrailingSlash("/in/"), "/in/");
+  EXPECT_EQ(WithTrailingSlash(""), "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/file_system.h"
 #include "platform/fonts.h"
 #include "platform/gui/gui_state.h"
 
@@ -245,8 +246,7 @@ std::string FolderDialog(int owner, const std::string& title, const std::string&
       folder = FileBytes(dialog.selectedFiles().first());
     }
   }
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
+  return WithTrailingSlash(folder);
 }
 
 int ColorDialog(int owner, int color) {
