@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "app/maker_pages.h"
 #include "app/window_numbers.h"
 #include "core/build_constants.h"
@@ -26,9 +27,7 @@ constexpr int kLinkBlue = 0x00FF0000;  // 0x00BBGGRR
 constexpr const char* kNotice = "Copyright (C) Pellucimorph. All rights reserved.";
 
 void CloseAboutWindow() {
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kAboutWindow);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kAboutWindow);
 }
 
 }  // namespace
@@ -51,11 +50,7 @@ void OpenAboutWindow() {
   CreateButton(kOkButton, in, 140, 200, 80, 25, GetUiText("Dialog", "OK"));
   AddShortcut(kAboutWindow, kKeyReturn, kOkButton);
   AddShortcut(kAboutWindow, kKeyEscape, kOkButton);
-  // Shown before the main window is disabled: it is not a Qt child of the main window, so it stays
-  // usable either way, but the order keeps the focus hand-over in one direction.
-  ShowWindow(kAboutWindow, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kAboutWindow);
+  ShowOverMainWindow(kAboutWindow);
 }
 
 void HandleAboutEvent(const WindowEvent& event) {

@@ -132,9 +132,7 @@ int RunConversionWindow() {
     ShowControl(kConvertTimeLabel, false);
     MoveControl(kConvertProgressBar, 10, 50, kKeep, kKeep);
   }
-  ShowWindow(kConversionWindow, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kConversionWindow);
+  ShowOverMainWindow(kConversionWindow);
 
   // The average character width of the window's font; at least 1 so that the line capacity
   // stays a real division.
@@ -186,9 +184,7 @@ int RunConversionWindow() {
     }
   }
 
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kConversionWindow);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kConversionWindow);
   return 0;
 }
 

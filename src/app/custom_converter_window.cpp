@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "app/maker_pages.h"
 #include "app/message_boxes.h"
 #include "app/window_numbers.h"
@@ -26,9 +27,7 @@ std::string SearchPageAddress(const std::string& from, const std::string& to) {
 }
 
 void CloseConverterWindow() {
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kCustomConverterWindow);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kCustomConverterWindow);
 }
 
 }  // namespace
@@ -60,9 +59,7 @@ void OpenCustomConverterWindow() {
   CreateButton(kSearchButton, in, 280, 18, 80, 25, Text("Search"), kButtonDefault);
   AddShortcut(kCustomConverterWindow, kKeyReturn, kSearchButton);
   AddShortcut(kCustomConverterWindow, kKeyEscape, kEscapeCommand);
-  ShowWindow(kCustomConverterWindow, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kCustomConverterWindow);
+  ShowOverMainWindow(kCustomConverterWindow);
   SetActiveControl(kFromField);
 }
 

@@ -28,9 +28,7 @@ constexpr int kChooserEscape = 368;
 constexpr size_t kRowsRemovedOneByOne = 32;
 
 void CloseInputChooser() {
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kInputChooserWindow);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kInputChooserWindow);
 }
 
 }  // namespace
@@ -50,9 +48,7 @@ void OpenInputChooserWindow() {
                     FindIconSlot(ButtonImageMap, "InFolder"), folderText);
   CreateLabel(kChooseFolderLabel, in, 140, 120, 120, 30, folderText, kLabelCenter);
   AddShortcut(kInputChooserWindow, kKeyEscape, kChooserEscape);
-  ShowWindow(kInputChooserWindow, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kInputChooserWindow);
+  ShowOverMainWindow(kInputChooserWindow);
   SetActiveControl(kChooseFilesButton);
 }
 

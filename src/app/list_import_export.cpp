@@ -69,9 +69,7 @@ void RunProgressWindow(const ProgressWindowKind& kind, int maximum) {
   }
   CreateProgressBar(kind.bar, ControlParent{kind.window, -1}, 10, 10, 280, 20, 0, 1,
                     kProgressSmooth);
-  ShowWindow(kind.window, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kind.window);
+  ShowOverMainWindow(kind.window);
   SetControlRange(kind.bar, 0, maximum);
 
   bool workerSet = StartWorker(kind.worker, WorkerKind::Import);
@@ -125,9 +123,7 @@ void RunProgressWindow(const ProgressWindowKind& kind, int maximum) {
     if (event.kind == kEventTimer && event.window == kind.window && event.source == kEndTimer) break;
   }
   RemoveWindowTimer(kind.window, kEndTimer);
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kind.window);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kind.window);
 }
 
 }  // namespace

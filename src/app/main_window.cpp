@@ -289,6 +289,18 @@ void DrainAcceptedInputFiles() {
   }
 }
 
+void ShowOverMainWindow(int window) {
+  ShowWindow(window, true);
+  EnableWindow(kMainWindow, false);
+  ActivateWindow(window);
+}
+
+void CloseOverMainWindow(int window) {
+  EnableWindow(kMainWindow, true);
+  CloseWindow(window);
+  ActivateWindow(kMainWindow);
+}
+
 void StartMainWindow() {
   InitInputFormats();
   InitOutputFormats();

@@ -11,6 +11,13 @@ bool OpenMainWindow();
 // screenshot mode runs, the scheduled update check.
 void StartMainWindow();
 
+// Shows a window of its own over the main window and disables the main window until it closes.
+// The window is shown first: it is not a Qt child of the main window, so it stays usable either
+// way, but the order keeps the focus hand-over in one direction.
+void ShowOverMainWindow(int window);
+// Closes that window, enables the main window again and hands it the keyboard.
+void CloseOverMainWindow(int window);
+
 // (Re)builds menu 0 and the file list's popup menu 1.
 void CreateMainMenu();
 // (Re)builds the main toolbar 0 at the icon size of "UI Size".

@@ -623,9 +623,7 @@ void SelectWatermarkImage() {
 
 void ClosePreferencesWindow() {
   if (IsUiFontLoaded(kTitleFontSlot)) FreeUiFont(kTitleFontSlot);
-  EnableWindow(kMainWindow, true);
-  CloseWindow(kPreferencesWindow);
-  ActivateWindow(kMainWindow);
+  CloseOverMainWindow(kPreferencesWindow);
 }
 
 void PressOk() {
@@ -703,9 +701,7 @@ void OpenPreferencesWindow() {
   AddShortcut(kPreferencesWindow, kKeyEscape, kCancelButton);
   KeepEscapeForOpenLists();
   FillPreferencesWindow();
-  ShowWindow(kPreferencesWindow, true);
-  EnableWindow(kMainWindow, false);
-  ActivateWindow(kPreferencesWindow);
+  ShowOverMainWindow(kPreferencesWindow);
   SetActiveControl(kPageList);
 }
 

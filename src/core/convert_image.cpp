@@ -82,6 +82,18 @@ Bitmap LoadPage(const std::string& path, OpenedIcon* icon, int index, bool maske
   return Bitmap();
 }
 
+// The library reads a 16-bit icon page without colour masks, which its BMP writer would store as
+// they are, and no reader makes a picture of zero masks: give the page the 5-5-5 masks its
+// pixels have (through 24 bits, which changes no value).
+Bitmap WithColourMasks(Bitmap page) {
+  if (!page || FreeImage_GetBPP(page.get()) != 16 || FreeImage_GetGreenMask(page.get()) != 0) {
+    return page;
+  }
+  Bitmap wide(FreeImage_ConvertTo24Bits(page.get()));
+  if (!wide) return Bitmap();
+  return Bitmap(FreeImage_ConvertTo16Bits555(wide.get()));
+}
+
 std::vector<int> ChoosePages(int pages, int mode) {
   std::vector<int> chosen;
   switch (mode) {
@@ -204,7 +216,7 @@ bool ConvertImageFile() {
     // reading drops.
     const bool masked = index < static_cast<int>(frames.size()) && !frames[index].png &&
                         frames[index].bitCount < 32 && frames[index].maskHasTransparency;
-    Bitmap image = LoadPage(path, &icon, index, masked);
+    Bitmap image = WithColourMasks(LoadPage(path, &icon, index, masked));
     int w = image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0;
     int h = image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
     gJob.sourceBitDepth = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;

@@ -26,7 +26,10 @@ Bitmap ConvertToOutputDepth(Bitmap image) {
   const OutputFormat* format = FindOutputFormat(target.extension);
   const DepthRule rule = format ? format->depthRule : DepthRule::Palette565;
   switch (bpp) {
-    case 96: return Convert(std::move(image), FreeImage_ConvertToRGBF);
+    case 96:
+      // The library takes 16-bit pixels for 24-bit ones here and reads past their end.
+      if (current == 16) image = Convert(std::move(image), FreeImage_ConvertTo24Bits);
+      return Convert(std::move(image), FreeImage_ConvertToRGBF);
     case 48: return Convert(std::move(image), FreeImage_ConvertToRGB16);
     case 32: return Convert(std::move(image), FreeImage_ConvertTo32Bits);
     case 24: return Convert(std::move(image), FreeImage_ConvertTo24Bits);

@@ -246,6 +246,37 @@ TEST_F(OutputRoundTripTest, SmallJpeg2000AndEveryJpegXrPageIsWritten) {
   InputFileMap.Clear();
 }
 
+// A 16-bit icon page carries its 5-5-5 pixels without colour masks. Kept at 16 bits (bmp) or
+// taken to 48 or 96 bits, the picture must stay the same within 5-bit steps.
+TEST_F(OutputRoundTripTest, SixteenBitPagesKeepTheirColours) {
+  if (!HaveTool("JxrDecApp")) GTEST_SKIP() << "JxrDecApp is not installed";
+  struct Case {
+    const char* ext;
+    int32_t bpp;  // 0: automatic
+  };
+  const Case cases[] = {{"bmp", 0}, {"png", 48}, {"tiff", 96}, {"hdr", 0},
+                        {"jxr", 96}, {"jxr", 16}};
+  icotest::Image picture = icotest::SampleArt(24, 20);
+  for (uint32_t& p : picture.pixels) p |= 0xFF000000u;
+  const std::string icon = Icon("sixteen.ico", {icotest::BmpEntry(picture, 16)});
+  const std::string reference = in_.File("sixteen.png");
+  ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(picture)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ext) + " " + std::to_string(c.bpp));
+    gJob.outputFolder = out_.File(std::string(c.ext) + std::to_string(c.bpp) + "/");
+    ASSERT_TRUE(MakeFolder(gJob.outputFolder));
+    ASSERT_TRUE(Convert(c.ext, icon, c.bpp));
+    std::string path = gJob.outputFolder + "sixteen." + c.ext;
+    if (std::string(c.ext) == "jxr") {
+      const std::string decoded = path + (c.bpp == 16 ? ".bmp" : ".tif");
+      RunCommand("JxrDecApp -i " + Quote(path) + " -o " + Quote(decoded));
+      path = decoded;
+    }
+    // 5 bits a channel: within 8 of 255, about 3 percent.
+    EXPECT_EQ(DifferingPixels(path, reference, 4), 0);
+  }
+}
+
 enum class Pixels {
   Same,      // every pixel as in the source
   FiveBits,  // 5-5-5 pixels: each colour channel within 8 of the source
