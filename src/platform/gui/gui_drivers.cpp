@@ -39,6 +39,15 @@ QLineEdit* EditOf(ControlRecord* record) {
   return nullptr;
 }
 
+// The line edit the user types into in a reachable text, combo or spin control, given the focus
+// as a click would; nullptr for any other control.
+QLineEdit* FocusReachableEdit(int control) {
+  ControlRecord* record = Reachable(control);
+  QLineEdit* edit = record == nullptr ? nullptr : EditOf(record);
+  if (edit != nullptr) edit->setFocus(Qt::OtherFocusReason);
+  return edit;
+}
+
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1)) return;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -86,22 +95,16 @@ bool ClickControl(int control) {
 }
 
 bool TypeText(int control, const std::string& text) {
-  ControlRecord* record = Reachable(control);
-  if (record == nullptr) return false;
-  QLineEdit* edit = EditOf(record);
+  QLineEdit* edit = FocusReachableEdit(control);
   if (edit == nullptr) return false;
-  edit->setFocus(Qt::OtherFocusReason);
   edit->end(false);
   TypeCharacters(edit, text);
   return true;
 }
 
 bool ReplaceText(int control, const std::string& text) {
-  ControlRecord* record = Reachable(control);
-  if (record == nullptr) return false;
-  QLineEdit* edit = EditOf(record);
+  QLineEdit* edit = FocusReachableEdit(control);
   if (edit == nullptr) return false;
-  edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
   if (text.empty()) {
     SendKey(edit, Qt::Key_Delete, Qt::NoModifier, QString());
