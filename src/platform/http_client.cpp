@@ -116,7 +116,8 @@ bool SendAll(int fd, const std::string& data, int64_t deadline) {
 }
 
 // Appends to reply until the peer closes (true), the limit is reached (true), or an error or the
-// deadline ends the wait (false).
+// deadline ends the wait (false). A reset after data has arrived ends the reply like a close: some
+// servers abort the connection once they have answered, and their reply is whole.
 bool ReadReply(int fd, size_t limit, int64_t deadline, std::vector<char>* reply) {
   size_t used = 0;
   reply->assign(limit, '\0');
@@ -126,6 +127,8 @@ bool ReadReply(int fd, size_t limit, int64_t deadline, std::vector<char>* reply)
     if (n > 0) {
       used += static_cast<size_t>(n);
     } else if (n == 0) {
+      break;
+    } else if (errno == ECONNRESET && used > 0) {
       break;
     } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
       return false;

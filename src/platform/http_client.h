@@ -29,10 +29,11 @@ struct HttpLimits {
   size_t replyBytes = 2048;  // a longer reply is read this far and then taken as it is
 };
 
-// Sends one GET and reads the reply until the server closes it or the byte limit is reached.
-// True, with the body (the bytes after the header block's empty line, the reply read as text up
-// to its first zero byte), only when the status line reads "HTTP/1.x 200". A refused or
-// unreachable server, a failed send, a reply cut short by an error or the deadline, a reply
-// without a header block and any other status give false. Never raises SIGPIPE.
+// Sends one GET and reads the reply until the server closes or resets it or the byte limit is
+// reached. True, with the body (the bytes after the header block's empty line, the reply read as
+// text up to its first zero byte), only when the status line reads "HTTP/1.x 200". A refused or
+// unreachable server, a failed send, a reset before any reply, a reply cut short by another error
+// or the deadline, a reply without a header block and any other status give false. Never raises
+// SIGPIPE.
 bool HttpGet(const HttpAddress& address, const std::string& agent, std::string* body,
              const HttpLimits& limits = {});

@@ -178,6 +178,32 @@ TEST(HttpGetTest, AnOversizedReplyIsReadUpToTheLimit) {
   EXPECT_EQ(body, std::string(2048 - fullHead.size(), '7'));
 }
 
+// A server may abort the connection once it has answered: the reply read up to the reset counts
+// as the whole reply, and a reset before any reply is a failure.
+TEST(HttpGetTest, AResetEndsTheReplyLikeAClose) {
+  struct Case {
+    const char* name;
+    std::vector<ReplyPiece> pieces;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"whole reply", {{0, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n270"}}, true},
+      {"in pieces", {{0, "HTTP/1.0 200 OK\r\n"}, {50, "\r\n"}, {50, "270"}}, true},
+      {"not found", {{0, "HTTP/1.1 404 Not Found\r\n\r\n404 page not found"}}, false},
+      {"nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerScript script;
+    script.pieces = c.pieces;
+    script.resetAtEnd = true;
+    LoopbackHttpServer server(script);
+    std::string body;
+    EXPECT_EQ(HttpGet(AddressOf(server), "agent", &body), c.ok);
+    EXPECT_EQ(body, c.ok ? "270" : "");
+  }
+}
+
 // A server that sends its headers and then neither sends nor closes: the reply's deadline,
 // counted from the send, ends the wait, and a reply cut short counts as none.
 TEST(HttpGetTest, AStalledServerIsGivenUpAtTheDeadline) {

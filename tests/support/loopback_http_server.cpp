@@ -142,6 +142,11 @@ void LoopbackHttpServer::Answer(int fd) {
     }
   }
   if (script_.holdOpenMs > 0) Pause(script_.holdOpenMs);
+  if (script_.resetAtEnd) {
+    // A zero linger time makes the close that follows send a reset.
+    linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
 }
 
 int UnusedLoopbackPort() {

@@ -20,6 +20,8 @@ struct ServerScript {
   std::vector<ReplyPiece> pieces;
   // After the last piece: keep the connection open this long (a stalled server) before closing.
   int holdOpenMs = 0;
+  // Then abort the connection (a reset) instead of closing it.
+  bool resetAtEnd = false;
 };
 
 // "HTTP/1.0 200 OK" headers and body, as one piece.
