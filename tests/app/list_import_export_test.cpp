@@ -21,6 +21,7 @@ struct ProgressDriver {
   bool stepping = false;
   int stopAt = -1;
   int answer = kAnswerYes;
+  bool useEscape = false;  // Esc instead of the close box
 
   int begun = 0;
   bool asked = false;
@@ -51,7 +52,11 @@ struct ProgressDriver {
     if (begun == stopAt) {
       asked = true;
       QueueDialogAnswer(ButtonAnswer(answer));
-      CloseWindowAsUser(window);
+      if (useEscape) {
+        PressKey(window, kKeyEscape);
+      } else {
+        CloseWindowAsUser(window);
+      }
       return;
     }
     StepWorker();
@@ -227,6 +232,35 @@ TEST_F(ListImportExportTest, YesToTheImportQuestionBeginsNoFurtherLine) {
   EXPECT_EQ(WorkerGateArrivals(), 3);
   EXPECT_EQ(ListRows(), (std::vector<std::string>{icons[0], icons[1]}));
   EXPECT_EQ(run.maximum, 6);
+}
+
+TEST_F(ListImportExportTest, NoToTheQuestionAskedByEscapeLetsTheImportFinish) {
+  std::string data;
+  std::vector<std::string> icons;
+  for (int i = 0; i < 4; ++i) {
+    icons.push_back(Icon("in/" + std::to_string(i) + ".ico"));
+    data += icons.back() + "\n";
+  }
+  const std::string list = root_ + "four.txt";
+  ASSERT_TRUE(WriteWholeFile(list, data));
+  QueueOpenAnswer(list);
+  ProgressDriver run;
+  run.window = kListImportWindow;
+  run.bar = kListImportBar;
+  run.stepping = true;
+  run.stopAt = 2;
+  run.answer = kAnswerNo;
+  run.useEscape = true;
+  run.Install();
+  EXPECT_TRUE(ImportInputFiles());
+  ASSERT_TRUE(run.asked);
+  const std::vector<DialogRequest> asked = TakeDialogRequests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].text, "Do you want to break the import?");
+  EXPECT_EQ(Status(), "Import complete, new files added: 4");
+  EXPECT_EQ(ListRows(), icons);
+  EXPECT_FALSE(IsWindowOpen(kListImportWindow));
+  EXPECT_TRUE(IsWindowEnabled(kMainWindow));
 }
 
 TEST_F(ListImportExportTest, FolderImportBarCountsTheTopLevelEntries) {
