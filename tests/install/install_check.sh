@@ -67,9 +67,15 @@ echo "installed program converted $count files"
 
 if [[ $parts == *" module "* ]]; then
   # Without a display the module, once loaded from beside the real executable, reports the
-  # missing display; a module it cannot find gives a line of its own.
-  line=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glintrove" -U 2>&1)
+  # missing display in one line on standard error and ends with code 0; a module it cannot find
+  # gives a line of its own.
+  status=0
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/glintrove" -U \
+    >"$work/u.out" 2>"$work/u.err") || status=$?
+  line=$(cat "$work/u.err")
   [[ $line == *"cannot open the display"* ]] || fail "the installed desktop start: $line"
+  [ "$status" = 0 ] && [ "$(wc -l <"$work/u.err")" = 1 ] && [ ! -s "$work/u.out" ] ||
+    fail "-U without a display: code $status, standard error: $line, output: $(cat "$work/u.out")"
   # With a window system the installed desktop face runs: the screenshot mode draws the main
   # window with its pictures and themes and writes both pictures.
   mkdir -p "$work/shots"

@@ -44,48 +44,30 @@ const char kNamedByProperty[] = "glintroveNamedBy";
 QString Mnemonic(const std::string& text) { return ToQt(text).replace('&', "&&"); }
 std::string PlainText(const QString& text) { return FromQt(QString(text).replace("&&", "&")); }
 
-// Combo boxes and sliders leave the wheel to the page around them unless they have the focus,
-// so scrolling a Preferences page never changes a value by accident.
-class LayerCombo : public QComboBox {
+// Combo boxes, sliders, date pickers and number fields leave the wheel to the page around them
+// unless they have the focus, so scrolling a Preferences page never changes a value by accident.
+template <typename Widget>
+class WheelWhenFocused : public Widget {
  public:
-  using QComboBox::QComboBox;
+  using Widget::Widget;
 
  protected:
   void wheelEvent(QWheelEvent* event) override {
-    if (hasFocus()) QComboBox::wheelEvent(event);
+    if (this->hasFocus()) Widget::wheelEvent(event);
     else event->ignore();
   }
 };
 
-// A date picker steps its date on the wheel like a spin box: the same rule holds.
-class LayerDate : public QDateTimeEdit {
- public:
-  using QDateTimeEdit::QDateTimeEdit;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    if (hasFocus()) QDateTimeEdit::wheelEvent(event);
-    else event->ignore();
-  }
-};
-
-class LayerSlider : public QSlider {
- public:
-  using QSlider::QSlider;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    if (hasFocus()) QSlider::wheelEvent(event);
-    else event->ignore();
-  }
-};
+using LayerCombo = WheelWhenFocused<QComboBox>;
+using LayerDate = WheelWhenFocused<QDateTimeEdit>;
+using LayerSlider = WheelWhenFocused<QSlider>;
 
 // A number field whose text the program owns: typing is never refused or clamped here (a stock
 // spin box refuses values above its maximum while they are typed); the arrows step the value
 // within the range, write it as text and tell the program.
-class LayerSpin : public QAbstractSpinBox {
+class LayerSpin : public WheelWhenFocused<QAbstractSpinBox> {
  public:
-  LayerSpin(int control, QWidget* parent) : QAbstractSpinBox(parent), control_(control) {
+  LayerSpin(int control, QWidget* parent) : WheelWhenFocused(parent), control_(control) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setFocusPolicy(Qt::StrongFocus);
     QObject::connect(lineEdit(), &QLineEdit::textEdited, [this] {
@@ -105,10 +87,6 @@ class LayerSpin : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-  void wheelEvent(QWheelEvent* event) override {
-    if (hasFocus()) QAbstractSpinBox::wheelEvent(event);
-    else event->ignore();
-  }
 
  private:
   int control_;

@@ -265,6 +265,20 @@ QImage PictureImage(const SlotImage& picture) {
   return image;
 }
 
+SlotImage SlotImageOf(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  SlotImage out;
+  if (argb.isNull()) return out;
+  out.width = argb.width();
+  out.height = argb.height();
+  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    std::memcpy(out.argb.data() + static_cast<size_t>(y) * out.width, argb.constScanLine(y),
+                static_cast<size_t>(out.width) * 4);
+  }
+  return out;
+}
+
 namespace {
 struct PixmapCache {
   int generation = -1;

@@ -69,6 +69,8 @@ void PushWindowEvent(WindowEvent event);
 QIcon SlotIcon(int slot);
 QPixmap SlotPixmap(int slot);
 QImage PictureImage(const SlotImage& picture);
+// Any image as a slot picture (empty for a null image).
+SlotImage SlotImageOf(const QImage& image);
 
 // 0x00BBGGRR <-> QColor, never through QRgb.
 QColor ColorFromBgr(int color);

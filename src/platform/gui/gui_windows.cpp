@@ -350,14 +350,7 @@ bool GrabWindowImage(int window, bool withFrame, SlotImage& out) {
   }
   if (pixmap.isNull()) pixmap = record->top->grab();
   if (pixmap.isNull()) return false;
-  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-  out.width = image.width();
-  out.height = image.height();
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    std::memcpy(out.argb.data() + static_cast<size_t>(y) * out.width, image.constScanLine(y),
-                static_cast<size_t>(out.width) * 4);
-  }
+  out = SlotImageOf(pixmap.toImage());
   return true;
 }
 

@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include <cstring>
-
 #include "platform/gui/gui_internal.h"
 
 namespace {
@@ -18,20 +16,6 @@ QFont ScreenshotFont(const std::string& family, int points) {
   font.setPixelSize(points > 0 ? (points * 96 + 36) / 72 : 1);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
-}
-
-SlotImage FromImage(const QImage& image) {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  SlotImage out;
-  if (argb.isNull()) return out;
-  out.width = argb.width();
-  out.height = argb.height();
-  out.argb.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    std::memcpy(out.argb.data() + static_cast<size_t>(y) * out.width, argb.constScanLine(y),
-                static_cast<size_t>(out.width) * 4);
-  }
-  return out;
 }
 
 }  // namespace
@@ -54,7 +38,7 @@ bool DrawScreenshotText(SlotImage& picture, const std::string& family, int point
     painter.setPen(ColorFromBgr(color));
     painter.drawText(x, y + QFontMetrics(font).ascent(), ToQt(text));
   }
-  picture = FromImage(image);
+  picture = SlotImageOf(image);
   return true;
 }
 
@@ -62,5 +46,5 @@ SlotImage ScaleScreenshot(const SlotImage& picture, int width, int height) {
   if (width <= 0 || height <= 0) return {};
   const QImage image = PictureImage(picture);
   if (image.isNull()) return {};
-  return FromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return SlotImageOf(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
