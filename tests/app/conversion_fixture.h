@@ -29,6 +29,17 @@
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
+// The user's stop of a running window: the answer to its stop question queued, then Esc or the
+// close box.
+inline void AskToStop(int window, int answer, bool useEscape) {
+  QueueDialogAnswer(ButtonAnswer(answer));
+  if (useEscape) {
+    PressKey(window, kKeyEscape);
+  } else {
+    CloseWindowAsUser(window);
+  }
+}
+
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {

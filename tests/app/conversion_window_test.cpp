@@ -83,12 +83,7 @@ struct RunDriver {
     if (begun > 0 && now.title.find("(" + std::to_string(begun) + "/") == std::string::npos) return;
     if (begun == stopAt) {
       asked = true;
-      QueueDialogAnswer(ButtonAnswer(answer));
-      if (useEscape) {
-        PressKey(kConversionWindow, kKeyEscape);
-      } else {
-        CloseWindowAsUser(kConversionWindow);
-      }
+      AskToStop(kConversionWindow, answer, useEscape);
       return;
     }
     if (begun < total) {
