@@ -119,11 +119,7 @@ class DesktopRunTest : public ::testing::Test {
   static void QueueAnswer(int button) { QueueDialogAnswer(ButtonAnswer(button)); }
 
   static std::vector<std::string> FileNames(const std::string& folder) {
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, &entries);
-    std::vector<std::string> names;
-    for (const FolderEntry& e : entries) names.push_back(e.name);
-    return names;
+    return testutil::EntryNames(folder);
   }
 
   static std::vector<std::string> ListRows() {

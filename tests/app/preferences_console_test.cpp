@@ -41,13 +41,6 @@ int RunDesktopConversion(const std::string& icon, const std::string& folder) {
   return converted;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSettings) {
   const std::string icon = temp_.File("art.ico");
   ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SampleArt(32, 32), 32),
@@ -113,9 +106,9 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
     params.insert(params.end(), options.begin(), options.end());
     ASSERT_EQ(testutil::RunConsoleProgram(params, temp_.File("home")), 0);
 
-    const std::vector<std::string> names = FilesIn(desktop);
+    const std::vector<std::string> names = testutil::EntryNames(desktop);
     ASSERT_EQ(names.size(), 1u);  // the last frame
-    ASSERT_EQ(FilesIn(console), names);
+    ASSERT_EQ(testutil::EntryNames(console), names);
     for (const std::string& name : names) {
       EXPECT_EQ(testutil::ReadFileBytes(desktop + name), testutil::ReadFileBytes(console + name)) << name;
     }
