@@ -128,7 +128,10 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
       if (!LibraryWritesIconPage(image)) return WriteIconFile(image, path);
       break;
     case OutputWriter::Jpeg2000:
-      if (FreeImage_GetWidth(image) < 32 || FreeImage_GetHeight(image) < 32) {
+      // The library refuses pages below 32 px, and up to 36 px its headers take nearly all of
+      // its 16:1 budget and leave a grey smear: OpenJPEG, which budgets the pixels alone, writes
+      // those.
+      if (FreeImage_GetWidth(image) < 40 || FreeImage_GetHeight(image) < 40) {
         return WriteJpeg2000(image, path, format.formatId == FIF_JP2);
       }
       break;

@@ -1,5 +1,5 @@
 // JPEG-2000 through OpenJPEG, for pages the image library's coder refuses (it asks for six
-// resolution levels, so 32 px on each side).
+// resolution levels, so 32 px on each side) or spoils (just above that size).
 #pragma once
 
 #include <FreeImage.h>

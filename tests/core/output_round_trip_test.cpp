@@ -246,6 +246,32 @@ TEST_F(OutputRoundTripTest, SmallJpeg2000AndEveryJpegXrPageIsWritten) {
   InputFileMap.Clear();
 }
 
+// ImageMagick's peak signal-to-noise ratio of two pictures in dB (1000 when equal, -1 unread).
+double PeakSignalToNoise(const std::string& a, const std::string& b) {
+  const std::string out = RunCommand("compare -metric PSNR " + Quote(a) + " " + Quote(b) + " null:", true);
+  if (out.rfind("inf", 0) == 0) return 1000;
+  return out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])) ? -1 : std::atof(out.c_str());
+}
+
+// Lossy at 16:1, but still the picture: a 32 px page written by the library at that rate was a
+// grey smear, its headers having taken the budget.
+TEST_F(OutputRoundTripTest, SmallJpeg2000PagesKeepThePicture) {
+  for (const char* ext : {"j2k", "jp2"}) {
+    for (int size : {24, 32, 36, 48}) {
+      SCOPED_TRACE(std::string(ext) + " " + std::to_string(size));
+      icotest::Image picture = icotest::SampleArt(size, size);
+      for (uint32_t& p : picture.pixels) p |= 0xFF000000u;
+      const std::string name = "p" + std::to_string(size);
+      const std::string icon = Icon(name + ".ico", {icotest::BmpEntry(picture, 24)});
+      const std::string reference = in_.File(name + ".png");
+      ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(picture)));
+      gJob.outputFolder = out_.path();
+      ASSERT_TRUE(Convert(ext, icon));
+      EXPECT_GT(PeakSignalToNoise(out_.File(name + "." + ext), reference), 20.0);
+    }
+  }
+}
+
 // A 16-bit icon page carries its 5-5-5 pixels without colour masks. Kept at 16 bits (bmp) or
 // taken to 48 or 96 bits, the picture must stay the same within 5-bit steps.
 TEST_F(OutputRoundTripTest, SixteenBitPagesKeepTheirColours) {
