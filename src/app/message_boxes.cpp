@@ -1,13 +1,8 @@
 #include "app/message_boxes.h"
 
+#include "app/window_numbers.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
-
-namespace {
-
-constexpr int kMainWindow = 0;
-
-}  // namespace
 
 int BoxOwner() { return IsWindowOpen(kMainWindow) ? kMainWindow : -1; }
 
