@@ -41,7 +41,6 @@ std::map<QWidget*, int>& RowLabelIn() {
 // Marks a control whose accessible name was taken from a label, so it follows the label's text.
 const char kNamedByProperty[] = "glintroveNamedBy";
 
-QString Mnemonic(const std::string& text) { return ToQt(text).replace('&', "&&"); }
 std::string PlainText(const QString& text) { return FromQt(QString(text).replace("&&", "&")); }
 
 // Combo boxes, sliders, date pickers and number fields leave the wheel to the page around them
@@ -358,7 +357,7 @@ bool CreateScrollArea(int control, ControlParent in, int x, int y, int w, int h,
 bool CreateFrame(int control, ControlParent in, int x, int y, int w, int h,
                  const std::string& caption, int flags) {
   if (!caption.empty() && !(flags & kFrameFlat)) {
-    auto* box = Make<QGroupBox>(in, x, y, w, h, Mnemonic(caption));
+    auto* box = Make<QGroupBox>(in, x, y, w, h, LiteralAmpersands(caption));
     if (box == nullptr) return false;
     RegisterControl(control, in.window, ControlKind::Frame, box, flags);
     return true;
@@ -389,7 +388,7 @@ bool CreateLabel(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int color, int flags) {
-  auto* link = Make<QPushButton>(in, x, y, w, h, Mnemonic(text));
+  auto* link = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
   if (link == nullptr) return false;
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
@@ -404,7 +403,7 @@ bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateButton(int control, ControlParent in, int x, int y, int w, int h,
                   const std::string& text, int flags) {
-  auto* button = Make<QPushButton>(in, x, y, w, h, Mnemonic(text));
+  auto* button = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
   if (button == nullptr) return false;
   button->setAutoDefault(false);
   if (flags & kButtonDefault) button->setDefault(true);
@@ -430,7 +429,7 @@ bool CreateImageButton(int control, ControlParent in, int x, int y, int w, int h
 
 bool CreateCheckBox(int control, ControlParent in, int x, int y, int w, int h,
                     const std::string& text, int flags) {
-  auto* box = Make<QCheckBox>(in, x, y, w, h, Mnemonic(text));
+  auto* box = Make<QCheckBox>(in, x, y, w, h, LiteralAmpersands(text));
   if (box == nullptr) return false;
   QObject::connect(box, &QCheckBox::clicked, [control] { PushControlEvent(control, kTypeClick); });
   RegisterControl(control, in.window, ControlKind::CheckBox, box, flags);
@@ -679,7 +678,7 @@ void SetControlText(int control, const std::string& text) {
     case ControlKind::Hyperlink:
     case ControlKind::Button:
     case ControlKind::CheckBox:
-      static_cast<QAbstractButton*>(widget)->setText(Mnemonic(text));
+      static_cast<QAbstractButton*>(widget)->setText(LiteralAmpersands(text));
       break;
     case ControlKind::ImageButton:
       widget->setAccessibleName(ToQt(text));
@@ -688,7 +687,7 @@ void SetControlText(int control, const std::string& text) {
       static_cast<QLineEdit*>(widget)->setText(ToQt(text));
       break;
     case ControlKind::Frame:
-      if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(Mnemonic(text));
+      if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(LiteralAmpersands(text));
       break;
     case ControlKind::SpinField:
       static_cast<LayerSpin*>(widget)->edit()->setText(ToQt(text));

@@ -321,6 +321,8 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), st
 
 std::string FromQt(const QString& text) { return text.toStdString(); }
 
+QString LiteralAmpersands(const std::string& text) { return ToQt(text).replace('&', "&&"); }
+
 bool UserCanReach(QWidget* widget) {
   if (widget == nullptr) return false;
   QWidget* top = widget->window();

@@ -79,6 +79,8 @@ int BgrFromColor(const QColor& color);
 // UTF-8 text <-> QString.
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
+// UTF-8 text for a label, button or menu, every '&' shown as itself and none marking a key.
+QString LiteralAmpersands(const std::string& text);
 
 // Whether the drivers may act on the widget: it exists, is enabled and visible, and so is its
 // window.

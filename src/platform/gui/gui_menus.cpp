@@ -12,10 +12,6 @@ bool gHaveRightClick = false;
 int gPopupShown = -1;
 int gLastPopup = -1;
 
-// A caption's TAB part names the shortcut: Qt shows text after a TAB in the shortcut column, and
-// no QAction shortcut is set (beside the window's QShortcut on the same key Qt would fire neither).
-QString Caption(const std::string& text) { return ToQt(text).replace('&', "&&"); }
-
 void LayoutOwner(int window) {
   if (WindowRecord* record = FindWindow(window)) record->top->LayoutFrame();
 }
@@ -124,17 +120,20 @@ void AddMenuTitle(int menu, const std::string& title) {
   MenuRecord* record = FindMenu(menu);
   if (record == nullptr) return;
   if (record->bar != nullptr) {
-    record->current = record->bar->addMenu(Caption(title));
+    record->current = record->bar->addMenu(LiteralAmpersands(title));
     LayoutOwner(record->window);
   } else if (record->popup != nullptr) {
-    record->current = record->popup->addMenu(Caption(title));
+    record->current = record->popup->addMenu(LiteralAmpersands(title));
   }
 }
 
 void AddMenuItem(int menu, int id, const std::string& caption, int slot) {
   MenuRecord* record = FindMenu(menu);
   if (record == nullptr || record->current == nullptr) return;
-  QAction* action = record->current->addAction(Caption(caption));
+  // A caption's TAB part names the shortcut: Qt shows text after a TAB in the shortcut column,
+  // and no QAction shortcut is set (beside the window's QShortcut on the same key Qt would fire
+  // neither).
+  QAction* action = record->current->addAction(LiteralAmpersands(caption));
   if (slot >= 0) action->setIcon(SlotIcon(slot));
   action->setIconVisibleInMenu(true);
   const int number = record->number;
