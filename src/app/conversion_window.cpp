@@ -105,8 +105,7 @@ void ShowEnd(ConversionView& view) {
 }  // namespace
 
 bool AskBreakConversion() {
-  return MessageBox(kConversionWindow, Msg("Warning"), Msg("Ask break conversion"),
-                    kBoxYesNo | kBoxIconWarning) == kAnswerYes;
+  return AskWarningQuestion(kConversionWindow, Msg("Ask break conversion"));
 }
 
 int RunConversionWindow() {

@@ -43,9 +43,8 @@ const ProgressWindowKind kListExport = {kListExportWindow,      "Export Progress
                                         AskBreakExport,         "Export is not complete",
                                         "Export complete"};
 
-bool AskWarningQuestion(int owner, const char* key) {
-  return MessageBox(owner, GetUiText("Msg", "Warning"), GetUiText("Msg", key),
-                    kBoxYesNo | kBoxIconWarning) == kAnswerYes;
+bool AskWarningKey(int owner, const char* key) {
+  return AskWarningQuestion(owner, GetUiText("Msg", key));
 }
 
 std::string ListFileFilter() {
@@ -128,10 +127,10 @@ void RunProgressWindow(const ProgressWindowKind& kind, int maximum) {
 
 }  // namespace
 
-bool AskBreakImport() { return AskWarningQuestion(kFolderImportWindow, "Ask break import"); }
-bool AskBreakListImport() { return AskWarningQuestion(kListImportWindow, "Ask break import"); }
-bool AskBreakExport() { return AskWarningQuestion(kListExportWindow, "Ask break export"); }
-bool AskOverwriteFile() { return AskWarningQuestion(kMainWindow, "Ask overwrite file"); }
+bool AskBreakImport() { return AskWarningKey(kFolderImportWindow, "Ask break import"); }
+bool AskBreakListImport() { return AskWarningKey(kListImportWindow, "Ask break import"); }
+bool AskBreakExport() { return AskWarningKey(kListExportWindow, "Ask break export"); }
+bool AskOverwriteFile() { return AskWarningKey(kMainWindow, "Ask overwrite file"); }
 
 void ImportFolderProgress() {
   std::vector<FolderEntry> entries;

@@ -314,6 +314,9 @@ void StartMainWindow() {
   ActivateWindow(kMainWindow);
   PostSizeEvent(kMainWindow);
   if (gJob.modeWord == "T") return;
+  // The start-up question runs its own loop before ours sees the posted size event: lay the
+  // window out now, or it shows its unsized controls behind the question.
+  LayoutMainWindow();
   CheckForUpdatesIfDue();
 }
 

@@ -1,25 +1,28 @@
 #include "app/message_boxes.h"
 
+#include "app/window_numbers.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 
-namespace {
-
-// The boxes stand over the main window (window 0) when it is open.
-constexpr int kMainWindow = 0;
-
-int Owner() { return IsWindowOpen(kMainWindow) ? kMainWindow : -1; }
-
-}  // namespace
+int BoxOwner() { return IsWindowOpen(kMainWindow) ? kMainWindow : -1; }
 
 void ShowWarning(const std::string& message) {
-  MessageBox(Owner(), GetUiText("Msg", "Warning"), message, kBoxOk | kBoxIconWarning);
+  MessageBox(BoxOwner(), GetUiText("Msg", "Warning"), message, kBoxOk | kBoxIconWarning);
 }
 
 void ShowInfo(const std::string& title, const std::string& message) {
-  MessageBox(Owner(), title, message, kBoxOk | kBoxIconInfo);
+  MessageBox(BoxOwner(), title, message, kBoxOk | kBoxIconInfo);
 }
 
 void ShowError(const std::string& message) {
-  MessageBox(Owner(), GetUiText("Msg", "Error"), message, kBoxOk | kBoxIconError);
+  MessageBox(BoxOwner(), GetUiText("Msg", "Error"), message, kBoxOk | kBoxIconError);
+}
+
+bool AskWarningQuestion(int owner, const std::string& message) {
+  return MessageBox(owner, GetUiText("Msg", "Warning"), message, kBoxYesNo | kBoxIconWarning) ==
+         kAnswerYes;
+}
+
+bool AskQuestion(int owner, const std::string& title, const std::string& message) {
+  return MessageBox(owner, title, message, kBoxYesNo | kBoxIconQuestion) == kAnswerYes;
 }

@@ -2,6 +2,7 @@
 
 #include "app/color_choosers.h"
 #include "app/main_window.h"
+#include "app/message_boxes.h"
 #include "app/preferences_pages.h"
 #include "app/preferences_values.h"
 #include "app/settings_file.h"
@@ -737,8 +738,8 @@ void ShowPreferencesPage(int page) {
 }
 
 bool AskResetToDefaults() {
-  return MessageBox(kPreferencesWindow, GetUiText("Msg", "Reset to Defaults"),
-                    GetUiText("Msg", "Ask reset to defaults"), kBoxYesNo | kBoxIconQuestion) == kAnswerYes;
+  return AskQuestion(kPreferencesWindow, GetUiText("Msg", "Reset to Defaults"),
+                     GetUiText("Msg", "Ask reset to defaults"));
 }
 
 std::string RemoveControlChars(const std::string& text) {

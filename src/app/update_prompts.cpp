@@ -11,13 +11,8 @@
 
 namespace {
 
-constexpr int kMainWindow = 0;
-
-int BoxOwner() { return IsWindowOpen(kMainWindow) ? kMainWindow : -1; }
-
 bool AskYesNo(const char* titleKey, const char* textKey) {
-  return MessageBox(BoxOwner(), GetUiText("Msg", titleKey), GetUiText("Msg", textKey),
-                    kBoxYesNo | kBoxIconQuestion) == kAnswerYes;
+  return AskQuestion(BoxOwner(), GetUiText("Msg", titleKey), GetUiText("Msg", textKey));
 }
 
 }  // namespace

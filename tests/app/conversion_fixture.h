@@ -29,6 +29,17 @@
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
+// The user's stop of a running window: the answer to its stop question queued, then Esc or the
+// close box.
+inline void AskToStop(int window, int answer, bool useEscape) {
+  QueueDialogAnswer(ButtonAnswer(answer));
+  if (useEscape) {
+    PressKey(window, kKeyEscape);
+  } else {
+    CloseWindowAsUser(window);
+  }
+}
+
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,11 +119,7 @@ class DesktopRunTest : public ::testing::Test {
   static void QueueAnswer(int button) { QueueDialogAnswer(ButtonAnswer(button)); }
 
   static std::vector<std::string> FileNames(const std::string& folder) {
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, &entries);
-    std::vector<std::string> names;
-    for (const FolderEntry& e : entries) names.push_back(e.name);
-    return names;
+    return testutil::EntryNames(folder);
   }
 
   static std::vector<std::string> ListRows() {

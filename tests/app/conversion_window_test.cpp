@@ -2,14 +2,12 @@
 // the stop question at an exact file, and the same output files as a console run.
 #include "app/conversion_window.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "conversion_fixture.h"
 #include "core/watermark_step.h"
 #include "platform/fonts.h"
+#include "support/program_run.h"
 
 extern char** environ;
 
@@ -85,12 +83,7 @@ struct RunDriver {
     if (begun > 0 && now.title.find("(" + std::to_string(begun) + "/") == std::string::npos) return;
     if (begun == stopAt) {
       asked = true;
-      QueueDialogAnswer(ButtonAnswer(answer));
-      if (useEscape) {
-        PressKey(kConversionWindow, kKeyEscape);
-      } else {
-        CloseWindowAsUser(kConversionWindow);
-      }
+      AskToStop(kConversionWindow, answer, useEscape);
       return;
     }
     if (begun < total) {
@@ -371,29 +364,6 @@ TEST_F(ConversionWindowTest, TextWatermarkFontIsReleasedAfterTheRun) {
   EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
 }
 
-// The console run of the same icons with the same settings.
-int RunConsole(const std::string& home, const std::vector<std::string>& args) {
-  std::vector<std::string> env = {"HOME=" + home, "XDG_RUNTIME_DIR=" + home, "PATH=/usr/bin:/bin"};
-  std::vector<char*> argv, envp;
-  std::string program = GLINTROVE_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> owned = args;
-  for (std::string& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ConversionWindowTest, OutputsEqualAConsoleRunOfTheSameIcons) {
   const std::string in = root_ + "in/";
   for (const char* sample : {"badge_4bit.ico", "orb_32bit_multisize.ico", "orb_8bit.ico",
@@ -423,7 +393,7 @@ TEST_F(ConversionWindowTest, OutputsEqualAConsoleRunOfTheSameIcons) {
     StartConversion();
     ASSERT_EQ(run.end.fileLine, "Files converted: 4 of 4");
 
-    ASSERT_EQ(RunConsole(home, {"-i", in, "-o", cons, "-c", extension}), 0);
+    ASSERT_EQ(testutil::RunConsoleProgram({"-i", in, "-o", cons, "-c", extension}, home), 0);
     const std::vector<std::string> names = FileNames(desk);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names, FileNames(cons));

@@ -51,12 +51,7 @@ struct ProgressDriver {
     if (GetControlState(bar) != begun) return;
     if (begun == stopAt) {
       asked = true;
-      QueueDialogAnswer(ButtonAnswer(answer));
-      if (useEscape) {
-        PressKey(window, kKeyEscape);
-      } else {
-        CloseWindowAsUser(window);
-      }
+      AskToStop(window, answer, useEscape);
       return;
     }
     StepWorker();

@@ -41,6 +41,15 @@ inline void PrepareMainWindowState(const testutil::TempDir& temp) {
   ClearWindowEvents();
 }
 
+// The posted work and every queued event handled as the main loop handles them; false once one
+// of them asked to quit.
+inline bool HandleQueuedEvents() {
+  bool goOn = true;
+  DrainPostedWork();
+  while (PendingWindowEvents() > 0) goOn = HandleMainLoopEvent(PollWindowEvent()) && goOn;
+  return goOn;
+}
+
 class MainWindowFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -65,13 +74,7 @@ class MainWindowFixture : public ::testing::Test {
     InputFileMap.Clear();
   }
 
-  // Handles every queued event as the loop would; false once one of them asked to quit.
-  bool Pump() {
-    bool goOn = true;
-    DrainPostedWork();
-    while (PendingWindowEvents() > 0) goOn = HandleMainLoopEvent(PollWindowEvent()) && goOn;
-    return goOn;
-  }
+  bool Pump() { return HandleQueuedEvents(); }
 
   // The file list's rows, top to bottom.
   std::vector<std::string> Rows() {

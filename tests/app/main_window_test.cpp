@@ -62,6 +62,36 @@ TEST_F(MainWindowTest, TitleAndMinimumSizeLayout) {
   EXPECT_EQ(x, 400);
 }
 
+// A due update check asks its question before the loop handles the posted size event: the window
+// behind the question must already be laid out, not show its controls at their unsized places.
+TEST(MainWindowStartTest, TheStartUpQuestionFindsTheWindowLaidOut) {
+  std::string why;
+  ASSERT_TRUE(StartWindowSystem(&why)) << why;
+  testutil::TempDir temp;
+  PrepareMainWindowState(temp);
+  UseQueuedDialogAnswers(true);
+  TakeDialogRequests();
+  gSettings.updateRange = 2;
+  gSettings.updateDate = 1000;
+  QueueDialogAnswer(ButtonAnswer(kAnswerNo));
+  ASSERT_TRUE(OpenMainWindow());
+  StartMainWindow();
+  EXPECT_EQ(TakeDialogRequests().size(), 1u);
+  int x, y, w, h;
+  ASSERT_TRUE(GetControlRect(kOutputFolderBox, x, y, w, h));
+  const int asked[] = {x, y, w, h};
+  LetWindowSystemRun(10);
+  DrainPostedWork();
+  while (PendingWindowEvents() > 0) HandleMainLoopEvent(PollWindowEvent());
+  ASSERT_TRUE(GetControlRect(kOutputFolderBox, x, y, w, h));
+  EXPECT_EQ(asked[0], x);
+  EXPECT_EQ(asked[1], y);
+  EXPECT_EQ(asked[2], w);
+  EXPECT_EQ(asked[3], h);
+  CloseWindow(kMainWindow);
+  ClearWindowEvents();
+}
+
 // Every rectangle the layout sets, against the formulas, for the window's current size.
 void ExpectLayoutFollowsWindow() {
   int x, y, w, h;

@@ -24,8 +24,7 @@ inline void OpenOwnerMainWindow(const testutil::TempDir& temp) {
 // Every queued event handled as the main loop handles it.
 inline void DeliverEvents() {
   LetWindowSystemRun(20);
-  DrainPostedWork();
-  while (PendingWindowEvents() > 0) HandleMainLoopEvent(PollWindowEvent());
+  HandleQueuedEvents();
 }
 
 // Closes the main window and leaves no hook of it behind for the next test.

@@ -12,10 +12,7 @@
 
 #include "preferences_fixture.h"
 #include "support/ico_writer.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,30 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace prefs_test;
-
-// The console binary with its own home and runtime folders. Spawned, not forked: this process
-// runs the window system's threads, and a forked child may only exec.
-int RunConsole(const std::vector<std::string>& params, const std::string& home) {
-  // The lock lives in the runtime folder only when that exists; otherwise it falls back to the
-  // machine's temp folder, where any other running instance would end this run silently.
-  fs::create_directories(home);
-  const std::string homeVar = "HOME=" + home;
-  const std::string runtime = "XDG_RUNTIME_DIR=" + home;
-  char* envp[] = {const_cast<char*>(homeVar.c_str()), const_cast<char*>(runtime.c_str()), nullptr};
-  std::vector<char*> argv{const_cast<char*>(GLINTROVE_BINARY)};
-  for (const std::string& p : params) argv.push_back(const_cast<char*>(p.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, GLINTROVE_BINARY, &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // What the desktop's Convert does with the settings: the shared target fill, the watermark font,
 // the queue and the same worker.
@@ -66,13 +39,6 @@ int RunDesktopConversion(const std::string& icon, const std::string& folder) {
   const int converted = RunWorker(ConvertFilesThread, WorkerKind::Conversion);
   if (gSettings.doWatermark == 1) ReleaseWatermarkFont();
   return converted;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSettings) {
@@ -138,11 +104,11 @@ TEST_F(PreferencesWindowTest, DesktopAndConsoleWriteTheSameFilesFromTheSameSetti
 
     std::vector<std::string> params = {"-q", "-i", icon, "-o", console, "-c", format};
     params.insert(params.end(), options.begin(), options.end());
-    ASSERT_EQ(RunConsole(params, temp_.File("home")), 0);
+    ASSERT_EQ(testutil::RunConsoleProgram(params, temp_.File("home")), 0);
 
-    const std::vector<std::string> names = FilesIn(desktop);
+    const std::vector<std::string> names = testutil::EntryNames(desktop);
     ASSERT_EQ(names.size(), 1u);  // the last frame
-    ASSERT_EQ(FilesIn(console), names);
+    ASSERT_EQ(testutil::EntryNames(console), names);
     for (const std::string& name : names) {
       EXPECT_EQ(testutil::ReadFileBytes(desktop + name), testutil::ReadFileBytes(console + name)) << name;
     }

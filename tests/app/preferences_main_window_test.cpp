@@ -46,8 +46,7 @@ class PreferencesMainWindowTest : public ::testing::Test {
   }
   void Pump() {
     LetWindowSystemRun(5);
-    DrainPostedWork();
-    while (PendingWindowEvents() > 0) HandleMainLoopEvent(PollWindowEvent());
+    HandleQueuedEvents();
   }
 
   testutil::TempDir temp_;

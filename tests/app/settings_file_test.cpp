@@ -63,11 +63,7 @@ class SettingsFileTest : public ::testing::Test {
     WriteConfig(bytes);
     LoadSettings();
   }
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return testutil::EntryNames(root_); }
 
   testutil::TempDir temp_;
   fs::path root_;

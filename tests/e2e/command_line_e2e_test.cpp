@@ -53,13 +53,6 @@ class ProgramTest : public ::testing::Test {
             "XDG_CONFIG_HOME=" + home_.File("config"), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
   }
 
-  static std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& t : texts) pointers.push_back(t.data());
-    pointers.push_back(nullptr);
-    return pointers;
-  }
-
   Result Run(const std::vector<std::string>& params) {
     const testutil::ProgramRun run =
         testutil::RunProgram(GLINTROVE_BINARY, params, Environment(), work_.path());
@@ -126,7 +119,7 @@ TEST_F(ProgramTest, ClosedOutputStillEndsWithCodeZero) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(outPipe[1], 1);
-    execve(args[0].c_str(), Pointers(args).data(), Pointers(env).data());
+    execve(args[0].c_str(), testutil::CStrings(args).data(), testutil::CStrings(env).data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -425,7 +418,7 @@ class TerminalTest : public ProgramTest {
     std::vector<std::string> env = Environment();
     const pid_t pid = forkpty(master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-      execve(args[0].c_str(), Pointers(args).data(), Pointers(env).data());
+      execve(args[0].c_str(), testutil::CStrings(args).data(), testutil::CStrings(env).data());
       _exit(127);
     }
     return pid;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/test_util.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +26,6 @@ struct Child {
   std::string outPath;
   std::string errPath;
 };
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& t : texts) pointers.push_back(t.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 class DesktopFaceE2eTest : public ::testing::Test {
  protected:
@@ -61,7 +55,7 @@ class DesktopFaceE2eTest : public ::testing::Test {
       int e = open(c.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       int n = open("/dev/null", O_RDONLY);
       dup2(n, 0), dup2(o, 1), dup2(e, 2);
-      execve(GLINTROVE_BINARY, Pointers(args).data(), Pointers(env).data());
+      execve(GLINTROVE_BINARY, testutil::CStrings(args).data(), testutil::CStrings(env).data());
       _exit(127);
     }
     return c;

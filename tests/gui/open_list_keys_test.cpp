@@ -7,19 +7,13 @@
 
 #include "platform/gui/open_list_keys.h"
 #include "platform/gui/window_layer.h"
+#include "window_events.h"
 
 namespace {
 
 constexpr int kWin = 60;
 constexpr int kList = 61;
 constexpr int kCancel = 62;
-
-std::vector<WindowEvent> Drain() {
-  LetWindowSystemRun(5);
-  std::vector<WindowEvent> events;
-  for (WindowEvent e = PollWindowEvent(); e.kind != kEventNone; e = PollWindowEvent()) events.push_back(e);
-  return events;
-}
 
 TEST(OpenListKeys, EscClosesAnOpenListAndFiresNoWindowShortcut) {
   ClearWindowEvents();
@@ -34,13 +28,13 @@ TEST(OpenListKeys, EscClosesAnOpenListAndFiresNoWindowShortcut) {
   ASSERT_TRUE(OpenComboList(kList));
   ASSERT_TRUE(IsComboListOpen(kList));
   ASSERT_TRUE(PressKeyInOpenPopup(kKeyEscape));
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainWindowEvents().empty());
   EXPECT_FALSE(IsComboListOpen(kList));
   EXPECT_TRUE(IsWindowOpen(kWin));
 
   // With the list closed, Esc is the window's shortcut again.
   ASSERT_TRUE(PressKey(kWin, kKeyEscape));
-  const std::vector<WindowEvent> events = Drain();
+  const std::vector<WindowEvent> events = DrainWindowEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventCommand);
   EXPECT_EQ(events[0].source, kCancel);

@@ -29,6 +29,9 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteFileText(const std::string& path, const std::string& text);
 std::string ReadFileText(const std::string& path);
 
+// The names of the folder's entries, sorted in byte order; none when it cannot be read.
+std::vector<std::string> EntryNames(const std::string& folder);
+
 // Absolute path of a file in the source tree (tests/data/..., samples/...).
 std::string SourcePath(const std::string& relative);
 

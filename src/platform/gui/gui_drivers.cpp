@@ -48,6 +48,8 @@ QLineEdit* FocusReachableEdit(int control) {
   return edit;
 }
 
+}  // namespace
+
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1)) return;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -55,6 +57,8 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(target, &release);
 }
+
+namespace {
 
 // One key press per character (a character beyond the 16-bit range stays one press).
 void TypeCharacters(QWidget* target, const std::string& text) {

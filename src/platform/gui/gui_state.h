@@ -119,3 +119,6 @@ void NotePopupShown(int menu);
 
 // Decodes the text/uri-list of a drop into exact path bytes joined by LF.
 std::string DroppedPaths(const class QMimeData* mime);
+// A key pressed and released on the widget as the keyboard would: offered as a shortcut first,
+// then sent as a plain press.
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text);

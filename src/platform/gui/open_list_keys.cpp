@@ -8,11 +8,6 @@
 
 #include "platform/gui/gui_state.h"
 
-// Qt's own entry for a key press that may be a shortcut (what the test library uses too).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods, const QString& text,
-                                               bool autorep, ushort count);
-
 namespace {
 
 // Accepting the shortcut override tells Qt that the focused widget wants the key itself, so the
@@ -65,11 +60,6 @@ bool PressKeyInOpenPopup(int key) {
   QWidget* popup = QApplication::activePopupWidget();
   if (popup == nullptr || key != kKeyEscape) return false;
   QWidget* target = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
-  const QString text(QChar(27));
-  if (qt_sendShortcutOverrideEvent(target, 0, Qt::Key_Escape, Qt::NoModifier, text, false, 1)) return true;
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &release);
+  SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   return true;
 }
