@@ -81,13 +81,7 @@ SlotImage GrabMainWindow() {
 bool SaveJpeg(const SlotImage& picture, const std::string& path) {
   std::string jpeg;
   if (!EncodeJpeg(picture.argb, picture.width, picture.height, kJpegQuality, &jpeg)) return false;
-  AtomicFileWriter writer;
-  if (!BeginAtomicFile(&writer, path, NewFileAccess::Ordinary)) return false;
-  if (!WriteAtomicFile(&writer, jpeg)) {
-    AbandonAtomicFile(&writer);
-    return false;
-  }
-  return CommitAtomicFile(&writer);
+  return ReplaceFileAtomically(path, jpeg, NewFileAccess::Ordinary);
 }
 
 }  // namespace

@@ -308,9 +308,10 @@ void AbandonAtomicFile(AtomicFileWriter* writer) {
   unlink(writer->temp.c_str());
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& data,
+                           NewFileAccess access) {
   AtomicFileWriter writer;
-  if (!BeginAtomicFile(&writer, path, NewFileAccess::Private)) return false;
+  if (!BeginAtomicFile(&writer, path, access)) return false;
   if (!WriteAtomicFile(&writer, data)) {
     AbandonAtomicFile(&writer);
     return false;

@@ -75,18 +75,22 @@ bool OpenReadableFile(const std::string& path, ReadableFile* file);
 // Up to length bytes at offset; the number read (short at the end of the file or on an error).
 size_t ReadFileAt(const ReadableFile& file, uint64_t offset, void* out, size_t length);
 bool WriteWholeFile(const std::string& path, const std::string& data);
+// How a target that does not exist yet is created: private to the user, or with the ordinary
+// mode of a new file (0666 less the umask).
+enum class NewFileAccess { Private, Ordinary };
+
 // Writes data to a new file in the target's folder, flushes it to the disk and renames it over
 // the target, so the target holds either its old content or all of the new one. On failure the
 // temporary file is removed and the target is left as it was; an existing target this user may
 // not write is left alone, as an in-place write would be refused. A target that does not exist
-// yet is created private to the user.
-bool ReplaceFileAtomically(const std::string& path, const std::string& data);
+// yet is created with the given access.
+bool ReplaceFileAtomically(const std::string& path, const std::string& data,
+                           NewFileAccess access = NewFileAccess::Private);
 
 // The same replacement written piece by piece: Begin makes the temporary file, Write appends
 // (buffered; false once any write has failed), Commit flushes, syncs and renames it over the
 // target, Abandon removes it and leaves the target as it was. A target that does not exist yet
-// is created private to the user, or with the ordinary mode of a new file (0666 less the umask).
-enum class NewFileAccess { Private, Ordinary };
+// is created with the given access.
 struct AtomicFileWriter {
   int fd = -1;
   bool failed = false;
