@@ -378,7 +378,21 @@ TEST_F(OutputRoundTripTest, IconPagesOfAnyShapeAndEveryDepthReadBack) {
     EXPECT_EQ(icotool.height, static_cast<unsigned>(c.height));
     EXPECT_EQ(icotool.channelDepth, static_cast<unsigned>(written));
     if (c.pixels == P::Same) EXPECT_EQ(DifferingPixels(icon, path), 0);
-    if (c.pixels == P::FiveBits) EXPECT_LT(LargestChannelDifference(path, picture), 8);
+    if (c.pixels == P::FiveBits) {
+      EXPECT_LT(LargestChannelDifference(path, picture), 8);
+      // gdk-pixbuf's icon reader decodes 16-bit pixels; its thumbnailer keeps a picture whose
+      // longer side is the size asked for.
+      if (HaveTool("gdk-pixbuf-thumbnailer")) {
+        const std::string decoded = path + ".png";
+        const std::string reference = path + ".source.png";
+        icotest::Image opaque = picture;  // 16 bits hold no alpha
+        for (uint32_t& p : opaque.pixels) p |= 0xFF000000u;
+        ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(opaque)));
+        RunCommand("gdk-pixbuf-thumbnailer -s " + std::to_string(std::max(c.width, c.height)) +
+                   " " + Quote(path) + " " + Quote(decoded));
+        EXPECT_EQ(DifferingPixels(decoded, reference, 4), 0);
+      }
+    }
   }
 }
 
