@@ -128,13 +128,18 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
       if (!LibraryWritesIconPage(image)) return WriteIconFile(image, path);
       break;
     case OutputWriter::Jpeg2000:
-      // The library refuses pages below 32 px, and up to 36 px its headers take nearly all of
-      // its 16:1 budget and leave a grey smear: OpenJPEG, which budgets the pixels alone, writes
-      // those.
-      if (FreeImage_GetWidth(image) < 40 || FreeImage_GetHeight(image) < 40) {
+    {
+      // The library refuses pages below 32 px on a side, and on small pages its headers take
+      // most of its 16:1 budget and leave a grey smear (24 bits at 32 px, grey at 48 px).
+      // OpenJPEG, which budgets the pixels alone, writes those.
+      const uint64_t width = FreeImage_GetWidth(image);
+      const uint64_t height = FreeImage_GetHeight(image);
+      const uint64_t budget = width * height * FreeImage_GetBPP(image) / 8 / 16;
+      if (width < 32 || height < 32 || budget < 320) {
         return WriteJpeg2000(image, path, format.formatId == FIF_JP2);
       }
       break;
+    }
     case OutputWriter::JpegXr: return WriteJpegXr(image, path);
     case OutputWriter::FreeImage:
     case OutputWriter::DevIL: break;

@@ -17,7 +17,7 @@ enum class OutputWriter : uint8_t {
   DevIL,      // DevIL's writer for the type code in the format id
   Bitmap,     // FreeImage; the exact-palette writer at 8 bits when "BMP Color Table" is exact
   Icon,       // FreeImage; our own icon writer for the pages the library cannot write
-  Jpeg2000,   // FreeImage from 40 px on each side, OpenJPEG for smaller pages
+  Jpeg2000,   // FreeImage, but OpenJPEG for pages it refuses or spoils (the small ones)
   JpegXr,     // jxrlib
 };
 

@@ -253,21 +253,31 @@ double PeakSignalToNoise(const std::string& a, const std::string& b) {
   return out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])) ? -1 : std::atof(out.c_str());
 }
 
-// Lossy at 16:1, but still the picture: a 32 px page written by the library at that rate was a
-// grey smear, its headers having taken the budget.
+// Lossy at 16:1, but still the picture: small pages written by the library at that rate were a
+// grey smear, its headers having taken the budget (24 bits at 32 px, grey at 48 px).
 TEST_F(OutputRoundTripTest, SmallJpeg2000PagesKeepThePicture) {
+  struct Case {
+    int size;
+    int32_t bpp;  // the grey pages are held against the library's pgm of the same page
+  };
+  const Case cases[] = {{24, 24}, {32, 24}, {36, 24}, {48, 24}, {32, 8}, {48, 8}, {56, 8}};
   for (const char* ext : {"j2k", "jp2"}) {
-    for (int size : {24, 32, 36, 48}) {
-      SCOPED_TRACE(std::string(ext) + " " + std::to_string(size));
-      icotest::Image picture = icotest::SampleArt(size, size);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ext) + " " + std::to_string(c.size) + " " + std::to_string(c.bpp));
+      icotest::Image picture = icotest::SampleArt(c.size, c.size);
       for (uint32_t& p : picture.pixels) p |= 0xFF000000u;
-      const std::string name = "p" + std::to_string(size);
+      const std::string name = "p" + std::to_string(c.size) + "_" + std::to_string(c.bpp);
       const std::string icon = Icon(name + ".ico", {icotest::BmpEntry(picture, 24)});
-      const std::string reference = in_.File(name + ".png");
-      ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(picture)));
       gJob.outputFolder = out_.path();
-      ASSERT_TRUE(Convert(ext, icon));
-      EXPECT_GT(PeakSignalToNoise(out_.File(name + "." + ext), reference), 20.0);
+      std::string reference = in_.File(name + ".png");
+      if (c.bpp == 8) {
+        ASSERT_TRUE(Convert("pgm", icon));
+        reference = out_.File(name + ".pgm");
+      } else {
+        ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(picture)));
+      }
+      ASSERT_TRUE(Convert(ext, icon, c.bpp));
+      EXPECT_GT(PeakSignalToNoise(out_.File(name + "." + ext), reference), 25.0);
     }
   }
 }
