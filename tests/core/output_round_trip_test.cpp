@@ -204,7 +204,9 @@ TEST_F(OutputRoundTripTest, EveryFormatFromEveryDepthAndSizeReadsBack) {
         ASSERT_NE(e, nullptr) << written;
         EXPECT_EQ(r.channelDepth, e->channelDepth) << r;
         EXPECT_EQ(r.channels, e->channels) << r;
-        if (ext == "ico") EXPECT_EQ(ReadWithIcotool(path).channelDepth, static_cast<unsigned>(written));
+        if (ext == "ico") {
+          EXPECT_EQ(ReadWithIcotool(path).channelDepth, static_cast<unsigned>(written));
+        }
       }
     }
   }
@@ -387,7 +389,9 @@ TEST_F(OutputRoundTripTest, IconPagesOfAnyShapeAndEveryDepthReadBack) {
     EXPECT_EQ(icotool.width, static_cast<unsigned>(c.width));
     EXPECT_EQ(icotool.height, static_cast<unsigned>(c.height));
     EXPECT_EQ(icotool.channelDepth, static_cast<unsigned>(written));
-    if (c.pixels == P::Same) EXPECT_EQ(DifferingPixels(icon, path), 0);
+    if (c.pixels == P::Same) {
+      EXPECT_EQ(DifferingPixels(icon, path), 0);
+    }
     if (c.pixels == P::FiveBits) {
       EXPECT_LT(LargestChannelDifference(path, picture), 8);
       // gdk-pixbuf's icon reader decodes 16-bit pixels; its thumbnailer keeps a picture whose
