@@ -5,6 +5,7 @@
 #include "core/bmp_rle.h"
 #include "core/conversion_job.h"
 #include "core/devil_writer.h"
+#include "core/drawn_layer.h"
 #include "core/frame_step.h"
 #include "core/icon_writer.h"
 #include "core/icon_validation.h"
@@ -141,6 +142,10 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
       break;
     }
     case OutputWriter::JpegXr: return WriteJpegXr(image, path);
+    case OutputWriter::Pfm:
+      // The page is released after saving, so turning it over in place changes nothing else.
+      if (!FreeImage_FlipVertical(image)) return false;
+      break;
     case OutputWriter::FreeImage:
     case OutputWriter::DevIL: break;
   }
@@ -244,11 +249,7 @@ bool ConvertImageFile() {
       w = h = side;
     }
     if (image && FreeImage_IsTransparent(image.get()) && !format->keepsAlpha) {
-      const unsigned bpp = FreeImage_GetBPP(image.get());
-      if (bpp < 8 || bpp > 32) image.reset(FreeImage_ConvertTo32Bits(image.get()));
-      RGBQUAD white{};
-      white.rgbRed = white.rgbGreen = white.rgbBlue = 255;
-      if (image) image.reset(FreeImage_Composite(image.get(), FALSE, &white, nullptr));
+      image = CompositeOnWhite(std::move(image));
     }
 
     ApplyFlip(image.get());

@@ -19,8 +19,8 @@ Bitmap ConvertTo24Bits(Bitmap image) {
   return converted ? std::move(converted) : std::move(image);
 }
 
-Bitmap FlattenTo24Bits(Bitmap image) {
-  if (!image || !FreeImage_IsTransparent(image.get())) return ConvertTo24Bits(std::move(image));
+Bitmap CompositeOnWhite(Bitmap image) {
+  if (!image) return image;
   // Compositing takes 8- and 32-bit pages; others go through 32 bits first.
   const unsigned bpp = FreeImage_GetBPP(image.get());
   if (bpp < 8 || bpp > 32) image.reset(FreeImage_ConvertTo32Bits(image.get()));
@@ -28,7 +28,12 @@ Bitmap FlattenTo24Bits(Bitmap image) {
   RGBQUAD white{};
   white.rgbRed = white.rgbGreen = white.rgbBlue = 255;
   image.reset(FreeImage_Composite(image.get(), FALSE, &white, nullptr));
-  return ConvertTo24Bits(std::move(image));
+  return image;
+}
+
+Bitmap FlattenTo24Bits(Bitmap image) {
+  if (!image || !FreeImage_IsTransparent(image.get())) return ConvertTo24Bits(std::move(image));
+  return ConvertTo24Bits(CompositeOnWhite(std::move(image)));
 }
 
 Bitmap CompositeLayer(FIBITMAP* layer, Bitmap image) {

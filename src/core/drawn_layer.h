@@ -9,6 +9,9 @@
 Bitmap LoadCanvasLayer(const Canvas& canvas);
 // The image at 24 bits; an image FreeImage cannot convert is handed back as it is.
 Bitmap ConvertTo24Bits(Bitmap image);
+// A page with transparency composited on white, at 24 bits: how every step that cannot keep the
+// alpha shows what it covered. None when the compositing fails.
+Bitmap CompositeOnWhite(Bitmap image);
 // The image at 24 bits for a layer to go over. A page with transparency is first composited on
 // white, as pages are flattened for formats without alpha: a plain conversion would drop the
 // alpha and show whatever colour the icon stored under its transparent pixels. A page without

@@ -1,6 +1,7 @@
 #include "core/output_depth.h"
 
 #include "core/conversion_job.h"
+#include "core/drawn_layer.h"
 #include "core/output_formats.h"
 
 #include <string>
@@ -21,9 +22,18 @@ Bitmap ConvertToOutputDepth(Bitmap image) {
     target.bitsPerPixel = NextAllowedBpp(target.extension, gJob.sourceBitDepth);
   }
   const int32_t bpp = target.bitsPerPixel;
-  const int32_t current = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+  int32_t current = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
   if (current == bpp) return image;
   const OutputFormat* format = FindOutputFormat(target.extension);
+  // Of the conversions below only 32 bits keep alpha (48 and 96 bits hold none either). The
+  // alpha dropped would leave whatever colour the icon stored under its transparent pixels, so
+  // a page with transparency goes on white first, as pages of formats without alpha do.
+  if (bpp != 32 && format && format->keepsAlpha && FreeImage_IsTransparent(image.get())) {
+    image = CompositeOnWhite(std::move(image));
+    if (!image) return image;
+    current = static_cast<int32_t>(FreeImage_GetBPP(image.get()));
+    if (current == bpp) return image;
+  }
   const DepthRule rule = format ? format->depthRule : DepthRule::Palette565;
   switch (bpp) {
     case 96:

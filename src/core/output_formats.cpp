@@ -138,7 +138,7 @@ std::vector<OutputFormat> BuildTable() {
        I::OneIsBlack, 0, NoFlags, {}},
       {"pcx", IL_PCX, "ZSoft Paintbrush", Writer::DevIL, false, {24}, D::Palette565, I::Palette, 0,
        NoFlags, {{nullptr, nullptr, W::Shown, -1, "Compression", {"RLE"}}}},
-      {"pfm", FIF_PFM, "Portable Floatmap", Writer::FreeImage, false, {96}, D::Palette565,
+      {"pfm", FIF_PFM, "Portable Floatmap", Writer::Pfm, false, {96}, D::Palette565,
        I::Palette, 0, NoFlags, {}},
       {"pgm", FIF_PGM, "Portable Greymap", Writer::FreeImage, false, {8}, D::Grey565,
        I::GreyLevels, 0, NoFlags, {}},

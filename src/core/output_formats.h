@@ -19,6 +19,7 @@ enum class OutputWriter : uint8_t {
   Icon,       // FreeImage; our own icon writer for the pages the library cannot write
   Jpeg2000,   // FreeImage, but OpenJPEG for pages it refuses or spoils (the small ones)
   JpegXr,     // jxrlib
+  Pfm,        // FreeImage, given the page upside down: it stores rows top first, PFM bottom first
 };
 
 // How the depth step reaches 8 and 16 bits.

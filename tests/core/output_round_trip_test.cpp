@@ -1,5 +1,5 @@
 // Every output format, from every common icon depth and size, read back by real readers:
-// ImageMagick, OpenJPEG's and jxrlib's decoders, and icotool.
+// ImageMagick, OpenJPEG's and jxrlib's decoders, icotool and netpbm.
 #include "core/convert_files_thread.h"
 #include "core/convert_image.h"
 #include "core/input_files.h"
@@ -406,6 +406,137 @@ TEST_F(OutputRoundTripTest, IconPagesOfAnyShapeAndEveryDepthReadBack) {
                    " " + Quote(path) + " " + Quote(decoded));
         EXPECT_EQ(DifferingPixels(decoded, reference, 4), 0);
       }
+    }
+  }
+}
+
+struct Rgba {
+  int r = -1, g = -1, b = -1, a = -1;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+  return out << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+bool Near(const Rgba& got, const Rgba& want, int tolerance) {
+  return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+         std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance;
+}
+
+// ImageMagick's reading of one pixel (x and y from the top left), 0 to 255 a channel; a picture
+// without alpha reads as opaque.
+Rgba MagickPixel(const std::string& file, int x, int y) {
+  const std::string text =
+      RunCommand("convert " + Quote(file) + " -alpha set -crop 1x1+" + std::to_string(x) + "+" +
+                 std::to_string(y) + " -depth 8 txt:-");
+  Rgba c;
+  const size_t at = text.find(": (");
+  if (at != std::string::npos) std::sscanf(text.c_str() + at, ": (%d,%d,%d,%d", &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+// A 16 px icon page: red in the top half, blue in the bottom half, and the first row's first
+// pixel green; with transparent, its four corner pixels have alpha 0 over black.
+icotest::Image UpDownPicture(bool transparent) {
+  icotest::Image picture = icotest::SolidImage(16, 16, 0xFFFF0000u);
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) picture.At(x, y) = 0xFF0000FFu;
+  }
+  picture.At(0, 0) = 0xFF00FF00u;
+  if (transparent) {
+    for (int y : {0, 15}) {
+      for (int x : {0, 15}) picture.At(x, y) = 0;
+    }
+  }
+  return picture;
+}
+
+// PFM stores the bottom row first. ImageMagick and netpbm must both show the top row on top.
+TEST_F(OutputRoundTripTest, PfmShowsTheTopRowOnTop) {
+  const std::string icon = Icon("updown.ico", {icotest::BmpEntry(UpDownPicture(false), 32)});
+  gJob.outputFolder = out_.path();
+  ASSERT_TRUE(Convert("pfm", icon));
+  const std::string path = out_.File("updown.pfm");
+  const Rgba green{0, 255, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  const std::string file = "pfm:" + path;
+  EXPECT_TRUE(Near(MagickPixel(file, 0, 0), green, 0)) << MagickPixel(file, 0, 0);
+  EXPECT_TRUE(Near(MagickPixel(file, 1, 0), red, 0)) << MagickPixel(file, 1, 0);
+  EXPECT_TRUE(Near(MagickPixel(file, 0, 15), blue, 0)) << MagickPixel(file, 0, 15);
+  if (HaveTool("pfmtopam")) {
+    // Plain PPM: "P3 width height maxval", then the rows from the top, three numbers a pixel.
+    std::istringstream in(
+        RunCommand("pfmtopam -maxval 255 " + Quote(path) + " | pamtopnm -plain"));
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    ASSERT_EQ(magic, "P3");
+    ASSERT_EQ(width, 16);
+    ASSERT_EQ(height, 16);
+    std::vector<int> values;
+    for (int v; in >> v;) values.push_back(v);
+    ASSERT_EQ(values.size(), 16u * 16u * 3u);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), (std::vector<int>{0, 255, 0}));
+    const size_t lastRow = 15u * 16u * 3u;
+    EXPECT_EQ(std::vector<int>(values.begin() + lastRow, values.begin() + lastRow + 3),
+              (std::vector<int>{0, 0, 255}));
+  }
+}
+
+// A format that keeps alpha, written at a depth that holds none, shows transparent pixels on
+// white, as the formats without alpha do, not as the black the icon stored under them. At 32
+// bits they stay transparent. Lossy writers get a tolerance.
+TEST_F(OutputRoundTripTest, TransparentPixelsAtDepthsWithoutAlphaComeOutWhite) {
+  struct Case {
+    const char* ext;
+    int32_t bpp;
+    bool keepsTransparency;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"png", 1, false, 0},  {"png", 4, false, 0},  {"png", 8, false, 0},   {"png", 24, false, 0},
+      {"png", 48, false, 1}, {"png", 32, true, 0},  {"tga", 8, false, 0},   {"tga", 16, false, 0},
+      {"tga", 24, false, 0}, {"tga", 32, true, 0},  {"ico", 1, false, 0},   {"ico", 4, false, 0},
+      {"ico", 8, false, 0},  {"ico", 24, false, 0}, {"ico", 32, true, 0},   {"webp", 24, false, 24},
+      {"webp", 32, true, 0}, {"jng", 24, false, 100}, {"jxr", 8, false, 0},  {"jxr", 24, false, 0},
+  };
+  const std::string icon = Icon("corners.ico", {icotest::BmpEntry(UpDownPicture(true), 32)});
+  const std::string opaqueIcon = Icon("opaque.ico", {icotest::BmpEntry(UpDownPicture(false), 32)});
+  const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255};
+  for (const Case& c : cases) {
+    const std::string ext = c.ext;
+    SCOPED_TRACE(ext + " " + std::to_string(c.bpp));
+    if (ext == "jxr" && !HaveTool("JxrDecApp")) continue;
+    gJob.outputFolder = out_.File(ext + std::to_string(c.bpp) + "/");
+    ASSERT_TRUE(MakeFolder(gJob.outputFolder));
+    ASSERT_TRUE(Convert(c.ext, icon, c.bpp));
+    std::string file = (ext == "jng" ? "jng:" : ext + ":") + gJob.outputFolder + "corners." + ext;
+    if (ext == "jxr") {
+      file = gJob.outputFolder + "corners.tif";
+      RunCommand("JxrDecApp -i " + Quote(gJob.outputFolder + "corners.jxr") + " -o " + Quote(file));
+    }
+    for (int y : {0, 15}) {
+      for (int x : {0, 15}) {
+        const Rgba corner = MagickPixel(file, x, y);
+        if (c.keepsTransparency) {
+          EXPECT_EQ(corner.a, 0) << x << "," << y << " " << corner;
+        } else {
+          EXPECT_TRUE(Near(corner, white, c.tolerance)) << x << "," << y << " " << corner;
+        }
+      }
+    }
+    // The picture itself keeps its colours where the depth holds colour (1 and 4 bits, and 8
+    // bits of jxr, are grey levels). Targa is checked at the corners only: ImageMagick 6 shows
+    // its bottom-up rows the other way up, where netpbm and gdk-pixbuf do not.
+    if (ext == "tga") continue;
+    const bool colour = c.bpp >= 24 || (c.bpp == 8 && ext != "jxr");
+    if (colour) {
+      const Rgba inside = MagickPixel(file, 5, 5);
+      EXPECT_TRUE(Near(inside, red, std::max(c.tolerance, 2))) << inside;
+    }
+    // An opaque page is written as before: exactly the icon's pixels where the depth holds them.
+    if (c.bpp >= 24 && c.tolerance == 0 && ext != "jxr") {
+      ASSERT_TRUE(Convert(c.ext, opaqueIcon, c.bpp));
+      EXPECT_EQ(DifferingPixels(opaqueIcon, file.substr(0, file.rfind('/') + 1) + "opaque." + ext, 1), 0);
     }
   }
 }
