@@ -393,15 +393,23 @@ TEST_F(OutputRoundTripTest, IconPagesOfAnyShapeAndEveryDepthReadBack) {
       EXPECT_EQ(DifferingPixels(icon, path), 0);
     }
     if (c.pixels == P::FiveBits) {
-      EXPECT_LT(LargestChannelDifference(path, picture), 8);
+      // 16 bits hold no alpha: the soft edge of a 32-bit page is shown on white.
+      icotest::Image shown = picture;
+      for (uint32_t& p : shown.pixels) {
+        const uint32_t a = c.sourceDepth == 32 ? p >> 24 : 255;
+        auto onWhite = [&](int shift) {
+          return ((p >> shift & 0xFF) * a + 255 * (255 - a)) / 255 << shift;
+        };
+        p = 0xFF000000u | onWhite(16) | onWhite(8) | onWhite(0);
+      }
+      // Within 5-bit steps, and one more for the rounding of the compositing.
+      EXPECT_LE(LargestChannelDifference(path, shown), 8);
       // gdk-pixbuf's icon reader decodes 16-bit pixels; its thumbnailer keeps a picture whose
       // longer side is the size asked for.
       if (HaveTool("gdk-pixbuf-thumbnailer")) {
         const std::string decoded = path + ".png";
         const std::string reference = path + ".source.png";
-        icotest::Image opaque = picture;  // 16 bits hold no alpha
-        for (uint32_t& p : opaque.pixels) p |= 0xFF000000u;
-        ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(opaque)));
+        ASSERT_TRUE(testutil::WriteFileBytes(reference, icotest::EncodePng(shown)));
         RunCommand("gdk-pixbuf-thumbnailer -s " + std::to_string(std::max(c.width, c.height)) +
                    " " + Quote(path) + " " + Quote(decoded));
         EXPECT_EQ(DifferingPixels(decoded, reference, 4), 0);
