@@ -1,6 +1,7 @@
 #include "core/image_steps.h"
 
 #include "core/app_settings.h"
+#include "core/drawn_layer.h"
 #include "core/hex_color.h"
 
 #include <cmath>
@@ -117,8 +118,17 @@ Bitmap AdjustImageColors(Bitmap image) {
   return image;
 }
 
+// Greyscale, threshold and dither give pages without alpha: a page with transparency is laid on
+// white first, or the colour an icon stores under its transparent pixels (usually black) shows.
+static Bitmap WithoutTransparency(Bitmap image) {
+  if (!image || !FreeImage_IsTransparent(image.get())) return image;
+  return CompositeOnWhite(std::move(image));
+}
+
 Bitmap ApplyGreyscale(Bitmap image) {
   if (!image || !gSettings.doImageGreyscale) return image;
+  image = WithoutTransparency(std::move(image));
+  if (!image) return image;
   if (FreeImage_GetBPP(image.get()) > 32) image = To24Bits(std::move(image));
   if (!image) return image;
   return Bitmap(FreeImage_ConvertToGreyscale(image.get()));
@@ -126,6 +136,8 @@ Bitmap ApplyGreyscale(Bitmap image) {
 
 Bitmap ApplyThreshold(Bitmap image) {
   if (!image || !gSettings.doImageThreshold) return image;
+  image = WithoutTransparency(std::move(image));
+  if (!image) return image;
   const unsigned bpp = FreeImage_GetBPP(image.get());
   if (bpp < 4 || bpp > 32) image = To24Bits(std::move(image));
   if (!image) return image;
@@ -147,6 +159,8 @@ int GetDitherAlgorithm() {
 
 Bitmap ApplyDither(Bitmap image) {
   if (!image || !gSettings.doImageDither) return image;
+  image = WithoutTransparency(std::move(image));
+  if (!image) return image;
   const unsigned bpp = FreeImage_GetBPP(image.get());
   if (bpp < 4 || bpp > 32) image = To24Bits(std::move(image));
   if (!image) return image;

@@ -4,6 +4,7 @@
 #include "core/app_settings.h"
 #include "core/drawn_layer.h"
 #include "core/frame_step.h"
+#include "core/image_steps.h"
 #include "core/watermark_step.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,38 @@ TEST_F(LayerFlatteningTest, TransparentPixelsComeOutWhite) {
     EXPECT_EQ(FreeImage_GetBPP(paletted.get()), 24u) << step.name;
     EXPECT_EQ(PixelAt(paletted.get(), 0, 0), white) << step.name;
     EXPECT_EQ(PixelAt(paletted.get(), 10, 10), inside) << step.name;
+  }
+}
+
+// Greyscale, threshold and dither give pages without alpha: transparent pixels must come out
+// white there too, and the inside keeps its own tone.
+TEST_F(LayerFlatteningTest, GreyscaleThresholdAndDitherShowTransparentPixelsWhite) {
+  gSettings.doImageGreyscale = gSettings.doImageThreshold = gSettings.doImageDither = 0;
+  gSettings.imageThreshold = 128;
+  gSettings.imageDitherAlgorithm = 1;  // ordered: white stays white whatever its neighbours
+  const Rgb white{255, 255, 255};
+  const struct {
+    const char* name;
+    uint8_t AppSettings::*flag;
+    Bitmap (*apply)(Bitmap);
+  } steps[] = {
+      {"greyscale", &AppSettings::doImageGreyscale, &ApplyGreyscale},
+      {"threshold", &AppSettings::doImageThreshold, &ApplyThreshold},
+      {"dither", &AppSettings::doImageDither, &ApplyDither},
+  };
+  for (const auto& step : steps) {
+    gSettings.*step.flag = 1;
+    for (Bitmap (*page)() : {&IconPage32, &IconPage8}) {
+      // Grey and 1-bit results are read through 24 bits: pixel colours are not kept per index.
+      Bitmap out = ConvertTo24Bits(step.apply(page()));
+      ASSERT_TRUE(out) << step.name;
+      for (int c : {0, 3, kSize - 1}) {
+        EXPECT_EQ(PixelAt(out.get(), c, c), white) << step.name << " at " << c;
+        EXPECT_EQ(PixelAt(out.get(), kSize - 1 - c, c), white) << step.name << " at " << c;
+      }
+      EXPECT_NE(PixelAt(out.get(), 10, 10), white) << step.name;
+    }
+    gSettings.*step.flag = 0;
   }
 }
 
