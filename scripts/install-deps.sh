@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config desktop-file-utils libfreeimage-dev libdevil-dev libarchive-dev libpng-dev
+packages=(build-essential cmake pkg-config file desktop-file-utils libfreeimage-dev libdevil-dev libarchive-dev libpng-dev
   libjpeg-dev zlib1g-dev libpixman-1-dev libfontconfig-dev libfreetype-dev qt6-base-dev libgtest-dev
   libbenchmark-dev fonts-liberation2 groff libopenjp2-7-dev libjxr-dev
   imagemagick icoutils libjxr-tools libopenjp2-tools openexr libgdk-pixbuf2.0-bin netpbm ${GLINTROVE_EXTRA_PACKAGES:-})
