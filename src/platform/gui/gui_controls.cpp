@@ -393,7 +393,7 @@ bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
   const QString name = ColorFromBgr(color).name();  // a style sheet colour, not a stored value
-  link->setStyleSheet(QString("QPushButton { color: %1; border: none; text-align: left; padding: 0; }"
+  link->setStyleSheet(QString("QPushButton { color: %1; border: none; text-align: top left; padding: 0; }"
                               "QPushButton:hover { color: %1; text-decoration: underline; }")
                           .arg(name));
   QObject::connect(link, &QPushButton::clicked, [control] { PushControlEvent(control, kTypeClick); });
