@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -190,14 +191,17 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
   record.lastWidth = record.top->width();
   record.lastHeight = record.top->height();
   record.top->LayoutFrame();
-  record.top->winId();  // a native window now, so the transient parent can be set
-  if (ownerRecord != nullptr && ownerRecord->top->windowHandle() && record.top->windowHandle()) {
-    record.top->windowHandle()->setTransientParent(ownerRecord->top->windowHandle());
-  }
+  // Placed before the native window exists, a move names the outer frame's corner, as pos()
+  // reads it back; once it exists, Qt takes a move as the inner corner until the window manager
+  // reports the frame, and every start would shift the window by the frame's size.
   if (flags & kWindowCentered) {
     CenterOn(record);
   } else {
     record.top->move(x, y);
+  }
+  record.top->winId();  // a native window now, so the transient parent can be set
+  if (ownerRecord != nullptr && ownerRecord->top->windowHandle() && record.top->windowHandle()) {
+    record.top->windowHandle()->setTransientParent(ownerRecord->top->windowHandle());
   }
   if (!(flags & kWindowHidden)) record.top->show();
   return true;
@@ -328,6 +332,33 @@ void AcceptFileDrops(int window, bool accept) {
     record->acceptDrops = accept;
     record->top->setAcceptDrops(accept);
   }
+}
+
+void SetProgramIcon(const SlotImage& picture) {
+  if (!WindowSystemStarted()) return;
+  const QImage image = PictureImage(picture);
+  QIcon icon;
+  if (!image.isNull()) {
+    const int side = std::max(image.width(), image.height());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      if (size >= side) break;
+      icon.addPixmap(QPixmap::fromImage(
+          image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  // On the application, so that windows opened later (dialogs, progress windows) carry it too.
+  QApplication::setWindowIcon(icon);
+}
+
+std::vector<int> ProgramIconSizes() {
+  std::vector<int> sizes;
+  if (!WindowSystemStarted()) return sizes;
+  for (const QSize& size : QApplication::windowIcon().availableSizes()) {
+    sizes.push_back(std::max(size.width(), size.height()));
+  }
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
 }
 
 bool GetScreenSize(int& w, int& h) {
