@@ -351,16 +351,6 @@ void SetProgramIcon(const SlotImage& picture) {
   QApplication::setWindowIcon(icon);
 }
 
-std::vector<int> ProgramIconSizes() {
-  std::vector<int> sizes;
-  if (!WindowSystemStarted()) return sizes;
-  for (const QSize& size : QApplication::windowIcon().availableSizes()) {
-    sizes.push_back(std::max(size.width(), size.height()));
-  }
-  std::sort(sizes.begin(), sizes.end());
-  return sizes;
-}
-
 bool GetScreenSize(int& w, int& h) {
   if (!WindowSystemStarted()) return false;
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -30,8 +30,6 @@ std::string WindowSystemName();
 // The icon of every window of the program (task bars, window menus), drawn from one picture at
 // the sizes window managers ask for, never larger than the picture. An empty picture removes it.
 void SetProgramIcon(const SlotImage& picture);
-// The pixel sizes of the program's icon, smallest first; empty when it has none.
-std::vector<int> ProgramIconSizes();
 
 // ---------------------------------------------------------------------------------------------
 // Events: only user actions (and the program's own PostSizeEvent and timers) raise events;
