@@ -257,6 +257,12 @@ void FillOutputFolders() {
   SetControlState(kOutputFolderBox, items.items.empty() ? -1 : items.selected);
 }
 
+void ForgetOutputFolders() {
+  ClearControlItems(kOutputFolderBox);
+  AddControlItem(kOutputFolderBox, -1, std::string());
+  SetControlState(kOutputFolderBox, 0);
+}
+
 void ApplyMainImages() {
   SetControlImage(kConvertButton, FindIconSlot(ButtonImageMap, "Convert"));
   const int folderSlot = MenuSlot("FavFolder");
