@@ -3,6 +3,7 @@
 
 #include "app/builtin_pictures.h"
 
+#include "app/accepted_files.h"
 #include "app/main_loop.h"
 #include "app/maker_pages.h"
 #include "app/themes.h"
@@ -61,6 +62,19 @@ TEST_F(MainWindowTest, ProgramIconIsTheBuiltinConvertPictureAndStaysWithATheme) 
   SetImageSlot(ButtonImageMap.front().slot, SlotImage{8, 8, std::vector<uint32_t>(64, 0xFF000000u)});
   EXPECT_EQ(WindowIconSizes(kMainWindow), sizes);
   SetProgramIcon(SlotImage{});
+}
+
+// Files accepted after the main window closed (a later conversion in the same process) reach no
+// box: the job's output folder stays as it was set.
+TEST_F(MainWindowTest, ClosingTheMainWindowStopsTakingAcceptedFiles) {
+  AddInputFile(Icon("before.ico"));
+  CloseWindow(kMainWindow);
+  gJob.outputFolder = temp_.File("kept/");
+  ASSERT_TRUE(AddInputFile(Icon("after.ico")));
+  DrainPostedWork();
+  DrainAcceptedInputFiles();
+  EXPECT_EQ(gJob.outputFolder, temp_.File("kept/"));
+  EXPECT_TRUE(TakeAcceptedFiles().empty());
 }
 
 TEST_F(MainWindowTest, TitleAndMinimumSizeLayout) {

@@ -288,6 +288,29 @@ TEST_F(WindowTest, ProgramIconReachesWindowsOpenedBeforeAndAfterAtSizesUpToThePi
   }
 }
 
+int gClosings = 0;
+void CountClosing() { ++gClosings; }
+
+TEST_F(WindowTest, CloseCallbackRunsOnceWhenTheWindowGoesHoweverItGoes) {
+  gClosings = 0;
+  OpenMain();
+  WhenWindowCloses(kMain, &CountClosing);
+  EXPECT_EQ(gClosings, 0);
+  OpenMain();  // the same number opened anew replaces the window
+  EXPECT_EQ(gClosings, 1);
+  CloseWindow(kMain);  // the new window was given no callback
+  EXPECT_EQ(gClosings, 1);
+  OpenMain();
+  WhenWindowCloses(kMain, &CountClosing);
+  CloseWindow(kMain);
+  CloseWindow(kMain);
+  EXPECT_EQ(gClosings, 2);
+  WhenWindowCloses(kMain, &CountClosing);  // not open: nothing to watch
+  OpenMain();
+  CloseWindow(kMain);
+  EXPECT_EQ(gClosings, 2);
+}
+
 TEST_F(WindowTest, StateAndScreen) {
   OpenMain();
   EXPECT_EQ(GetWindowState(kMain), kWindowNormal);

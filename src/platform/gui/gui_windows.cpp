@@ -231,6 +231,12 @@ void CloseWindow(int window) {
 
 bool IsWindowOpen(int window) { return FindWindow(window) != nullptr; }
 
+void WhenWindowCloses(int window, void (*fn)()) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr || fn == nullptr) return;
+  QObject::connect(record->top.data(), &QObject::destroyed, [fn] { fn(); });
+}
+
 void ShowWindow(int window, bool show) {
   WindowRecord* record = FindWindow(window);
   if (record == nullptr) return;

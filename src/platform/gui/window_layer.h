@@ -108,6 +108,9 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
                 int owner = -1);
 void CloseWindow(int window);  // its controls, menus, toolbars, shortcuts and timers go with it
 bool IsWindowOpen(int window);
+// Runs fn on the user-interface thread when the open window goes, however it is closed (also when
+// the window system stops or the number is opened anew). Nothing for a window that is not open.
+void WhenWindowCloses(int window, void (*fn)());
 void ShowWindow(int window, bool show);
 bool IsWindowVisible(int window);
 void EnableWindow(int window, bool enable);
