@@ -27,27 +27,22 @@ install(FILES ${_link_dir}/glintrove DESTINATION bin)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/glintrove.desktop DESTINATION share/applications)
 
-# The program's icon at the sizes desktops look for, drawn by the build from the built-in artwork
-# (the Convert picture).
+# The program's icon at the sizes desktops look for, each drawn at its size by the artwork
+# generator (the Convert button's picture).
 set(GLINTROVE_ICON_SIZES 16 22 24 32 48 64 128 256)
-set(GLINTROVE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/src/resources/pictures/button_convert.png)
-if(EXISTS ${GLINTROVE_ICON_SOURCE})
-  add_executable(make_desktop_icons ${CMAKE_SOURCE_DIR}/src/resources/make_desktop_icons_main.cxx)
-  target_link_libraries(make_desktop_icons PRIVATE glintrove_options freeimage_lib)
-  set(_icon_outputs)
-  foreach(size IN LISTS GLINTROVE_ICON_SIZES)
-    list(APPEND _icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png)
-  endforeach()
-  add_custom_command(OUTPUT ${_icon_outputs}
-    COMMAND make_desktop_icons ${GLINTROVE_ICON_SOURCE} ${CMAKE_BINARY_DIR}/icons ${GLINTROVE_ICON_SIZES}
-    DEPENDS make_desktop_icons ${GLINTROVE_ICON_SOURCE}
-    COMMENT "Drawing the program's desktop icons")
-  add_custom_target(glintrove_desktop_icons ALL DEPENDS ${_icon_outputs})
-  foreach(size IN LISTS GLINTROVE_ICON_SIZES)
-    install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png
-      DESTINATION share/icons/hicolor/${size}x${size}/apps)
-  endforeach()
-endif()
+set(_icon_outputs)
+foreach(size IN LISTS GLINTROVE_ICON_SIZES)
+  list(APPEND _icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png)
+endforeach()
+add_custom_command(OUTPUT ${_icon_outputs}
+  COMMAND make_pictures --desktop-icons ${CMAKE_BINARY_DIR}/icons ${GLINTROVE_ICON_SIZES}
+  DEPENDS make_pictures
+  COMMENT "Drawing the program's desktop icons")
+add_custom_target(glintrove_desktop_icons ALL DEPENDS ${_icon_outputs})
+foreach(size IN LISTS GLINTROVE_ICON_SIZES)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/glintrove.png
+    DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
 
 # The manual page, compressed as Debian keeps them.
 if(EXISTS ${CMAKE_SOURCE_DIR}/docs/glintrove.1)
