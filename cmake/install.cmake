@@ -31,8 +31,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/glintrove.desktop DESTINATION share/appl
 # component's id, as AppStream asks.
 set(GLINTROVE_APPSTREAM_ID example.pellucimorph.glintrove)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/glintrove.metainfo.xml.in
-  ${CMAKE_BINARY_DIR}/debian/${GLINTROVE_APPSTREAM_ID}.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/debian/${GLINTROVE_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
+  ${CMAKE_BINARY_DIR}/${GLINTROVE_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${GLINTROVE_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
 
 # The copyright notice in Debian's machine-readable form, and the package's changelog.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
