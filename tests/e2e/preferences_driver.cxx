@@ -42,7 +42,7 @@ QWidget* PreferencesWindow() {
 }
 
 template <typename Widget>
-Widget* Shown(QWidget* window, const QString& text) {
+Widget* Visible(QWidget* window, const QString& text) {
   if (window == nullptr) return nullptr;
   for (Widget* widget : window->findChildren<Widget*>()) {
     if (widget->isVisible() && widget->isEnabled() && Shown(widget->text()) == text) return widget;
@@ -52,7 +52,7 @@ Widget* Shown(QWidget* window, const QString& text) {
 
 // The check box the user finds on the row of the label that shows the text.
 QCheckBox* CheckBoxBesideLabel(QWidget* window, const QString& text) {
-  QLabel* label = Shown<QLabel>(window, text);
+  QLabel* label = Visible<QLabel>(window, text);
   if (label == nullptr) return nullptr;
   const QRect row(label->mapTo(window, QPoint(0, 0)), label->size());
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
@@ -103,7 +103,7 @@ void Act() {
       if (QCheckBox* box = CheckBoxBesideLabel(PreferencesWindow(), "Keep Subfolders:")) box->click(), gStep = 3;
       break;
     case 3:
-      if (auto* ok = Shown<QPushButton>(PreferencesWindow(), "OK")) ok->click(), gStep = 4;
+      if (auto* ok = Visible<QPushButton>(PreferencesWindow(), "OK")) ok->click(), gStep = 4;
       break;
     case 4:
       if (PreferencesWindow() == nullptr) {
