@@ -28,7 +28,8 @@ inline constexpr size_t kMaxHeldThemeArchiveBytes = 8 * 1024 * 1024;
 
 // The built-in pictures into slots 0 and 2..52 (the toolbar slots take the 16-pixel menu icons).
 int LoadBuiltinImages();
-// Adds every gfx/*.zip archive to ThemeMap.
+// Adds every gfx/*.zip archive to ThemeMap, reading each once; the chosen theme's archive (or,
+// when it is not there, the one entered last) stays open for the LoadTheme that follows.
 int ScanThemes();
 // The display name of the theme; the key itself when its archive is missing, empty or unreadable.
 std::string ReadThemeDisplayName(const std::string& key);

@@ -5,8 +5,8 @@
 #include "core/hex_color.h"
 #include "core/icon_validation.h"
 #include "core/output_naming.h"
-#include "platform/file_system.h"
 #include "platform/drawing.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 #include <algorithm>
