@@ -270,8 +270,9 @@ bool ConvertImageFile() {
     if (suffixFrames) gJob.outputPath = AddFrameSuffix(gJob.outputPath, ext, index + 1);
     const std::string& out = gJob.outputPath;
 
-    // With the default mask an ico written into its own folder would be the input itself.
-    if (!image || IsSameFile(out, path)) continue;
+    // With the default mask an ico written into its own folder would be the input itself. A
+    // name that climbs out of the output folder (a shared profile's mask) is not written at all.
+    if (!image || IsSameFile(out, path) || !StaysInOutputFolder(out)) continue;
     image = FitToWriter(std::move(image), format->indexForm);
 
     const TemporaryFileGuard temporary(gJob.tempOutputPath);
