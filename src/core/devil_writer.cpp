@@ -21,8 +21,8 @@ OutputFile* FileOf(ILHANDLE handle) { return static_cast<OutputFile*>(handle); }
 
 ILHANDLE ILAPIENTRY OpenForDevil(ILconst_string path) {
   gDevilFileWhole = false;
-  auto* file = new OutputFile();
-  if (OpenOutputFile(path, file)) return file;
+  auto* file = new (std::nothrow) OutputFile();
+  if (file && OpenOutputFile(path, file)) return file;
   delete file;
   return nullptr;
 }
@@ -33,28 +33,19 @@ void ILAPIENTRY CloseForDevil(ILHANDLE handle) {
 }
 
 ILint ILAPIENTRY PutForDevil(ILubyte byte, ILHANDLE handle) {
-  OutputFile* file = FileOf(handle);
-  const int result = fputc(byte, file->stream);
-  if (result == EOF) file->failed = true;
-  return result;
+  return WriteOutputItems(FileOf(handle), &byte, 1, 1) == 1 ? byte : EOF;
 }
 
 ILint ILAPIENTRY SeekForDevil(ILHANDLE handle, ILint offset, ILint origin) {
-  OutputFile* file = FileOf(handle);
-  const int result = fseek(file->stream, offset, origin);
-  if (result != 0) file->failed = true;
-  return result;
+  return SeekOutputFile(FileOf(handle), offset, origin);
 }
 
 ILint ILAPIENTRY TellForDevil(ILHANDLE handle) {
-  return static_cast<ILint>(ftell(FileOf(handle)->stream));
+  return static_cast<ILint>(TellOutputFile(FileOf(handle)));
 }
 
 ILint ILAPIENTRY WriteForDevil(const void* data, ILuint size, ILuint count, ILHANDLE handle) {
-  OutputFile* file = FileOf(handle);
-  const size_t written = fwrite(data, size, count, file->stream);
-  if (written != count) file->failed = true;
-  return static_cast<ILint>(written);
+  return static_cast<ILint>(WriteOutputItems(FileOf(handle), data, size, count));
 }
 
 bool SaveThroughCheckedFile(ILenum type, const std::string& path) {

@@ -15,20 +15,14 @@ unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_h
 }
 
 unsigned DLL_CALLCONV WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  OutputFile* file = FileOf(handle);
-  const size_t written = fwrite(buffer, size, count, file->stream);
-  if (written != count) file->failed = true;
-  return static_cast<unsigned>(written);
+  return static_cast<unsigned>(WriteOutputItems(FileOf(handle), buffer, size, count));
 }
 
 int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin) {
-  OutputFile* file = FileOf(handle);
-  const int result = fseek(file->stream, offset, origin);
-  if (result != 0) file->failed = true;
-  return result;
+  return SeekOutputFile(FileOf(handle), offset, origin);
 }
 
-long DLL_CALLCONV TellProc(fi_handle handle) { return ftell(FileOf(handle)->stream); }
+long DLL_CALLCONV TellProc(fi_handle handle) { return TellOutputFile(FileOf(handle)); }
 
 }  // namespace
 

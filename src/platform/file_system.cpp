@@ -150,9 +150,23 @@ bool OpenOutputFile(const std::string& path, OutputFile* file) {
 
 bool WriteOutputFile(OutputFile* file, const void* data, size_t size) {
   if (!file->stream || file->failed) return false;
-  if (size > 0 && fwrite(data, 1, size, file->stream) != size) file->failed = true;
+  if (size > 0) WriteOutputItems(file, data, 1, size);
   return !file->failed;
 }
+
+size_t WriteOutputItems(OutputFile* file, const void* data, size_t size, size_t count) {
+  const size_t written = fwrite(data, size, count, file->stream);
+  if (written != count) file->failed = true;
+  return written;
+}
+
+int SeekOutputFile(OutputFile* file, long offset, int origin) {
+  const int result = fseek(file->stream, offset, origin);
+  if (result != 0) file->failed = true;
+  return result;
+}
+
+long TellOutputFile(OutputFile* file) { return ftell(file->stream); }
 
 bool CloseOutputFile(OutputFile* file) {
   if (!file->stream) return false;

@@ -81,6 +81,11 @@ struct OutputFile {
 // Creates or truncates path, open for writing and for reading back what was written.
 bool OpenOutputFile(const std::string& path, OutputFile* file);
 bool WriteOutputFile(OutputFile* file, const void* data, size_t size);
+// The stdio calls for libraries that write through procedures of their own: each returns what
+// fwrite, fseek and ftell return, and a short write or failed seek marks the file failed.
+size_t WriteOutputItems(OutputFile* file, const void* data, size_t size, size_t count);
+int SeekOutputFile(OutputFile* file, long offset, int origin);
+long TellOutputFile(OutputFile* file);
 // Flushes and closes the file; true only when nothing failed from the open to the close.
 bool CloseOutputFile(OutputFile* file);
 
