@@ -332,7 +332,11 @@ TEST_F(OutputSafetyTest, AnEarlierOutputTheUserMayNotWriteIsLeftAlone) {
     }
   }
   const Result r = Run({"-i", Path("in/"), "-o", Path("out/"), "-c", "png"}, user, home);
-  if (r.exitCode == 125) GTEST_SKIP() << "cannot take an ordinary user's ids: " << Joined(r.out);
+  // 125: the ids could not be taken; 126: the built program lies beyond that user's reach (a
+  // build below a private home).
+  if (!user.empty() && (r.exitCode == 125 || r.exitCode == 126)) {
+    GTEST_SKIP() << "cannot run the program as an ordinary user: " << Joined(r.out);
+  }
   EXPECT_TRUE(Has(r.out, "Files converted: 1 of 2")) << Joined(r.out);
   EXPECT_EQ(testutil::ReadFileText(Path("out/a.png")), "earlier output");
   EXPECT_EQ(fs::status(Path("out/a.png")).permissions() & fs::perms::all,
