@@ -7,6 +7,7 @@
 #include "core/devil_writer.h"
 #include "core/drawn_layer.h"
 #include "core/frame_step.h"
+#include "core/freeimage_save.h"
 #include "core/icon_writer.h"
 #include "core/icon_validation.h"
 #include "core/image_steps.h"
@@ -158,18 +159,18 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
     case OutputWriter::FreeImage:
     case OutputWriter::DevIL: break;
   }
-  return FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(gJob.target.formatId), image, path.c_str(),
-                        gJob.target.saveFlags) == TRUE;
+  return SaveWithFreeImage(static_cast<FREE_IMAGE_FORMAT>(gJob.target.formatId), image, path,
+                           gJob.target.saveFlags);
 }
 
 // Saves into tempPath, then moves the file into place: a failed save (the library truncates its
-// target before it knows it can write the depth) must not destroy an existing output.
+// target before it knows it can write the depth; a full disk cuts a page short) must not destroy
+// an existing output.
 bool SaveViaTemp(const OutputFormat& format, FIBITMAP* image, const std::string& outputPath,
                  const std::string& tempPath) {
-  bool ok = WritePage(format, image, tempPath);
-  if (ok) ok = RenamePath(tempPath, outputPath);
-  if (!ok) RemoveFile(tempPath);
-  return ok;
+  if (WritePage(format, image, tempPath)) return MoveIntoPlace(tempPath, outputPath);
+  RemoveFile(tempPath);
+  return false;
 }
 
 int Luma(const RGBQUAD& c) { return c.rgbRed * 2126 + c.rgbGreen * 7152 + c.rgbBlue * 722; }
@@ -278,8 +279,9 @@ bool ConvertImageFile() {
     if (suffixFrames) gJob.outputPath = AddFrameSuffix(gJob.outputPath, ext, index + 1);
     const std::string& out = gJob.outputPath;
 
-    // With the default mask an ico written into its own folder would be the input itself.
-    if (!image || IsSameFile(out, path)) continue;
+    // With the default mask an ico written into its own folder would be the input itself. A
+    // name that climbs out of the output folder (a shared profile's mask) is not written at all.
+    if (!image || IsSameFile(out, path) || !StaysInOutputFolder(out)) continue;
     image = FitToWriter(std::move(image), format->indexForm);
 
     const TemporaryFileGuard temporary(gJob.tempOutputPath);
