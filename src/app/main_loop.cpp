@@ -135,6 +135,9 @@ void OnFilesDropped(const WindowEvent& event) {
   if (names.empty()) return;
   ResetProgressResult();
   for (const std::string& name : names) {
+    // A file URL with %00 names nothing: the system would read the name only up to the NUL, a
+    // file or folder the user never dropped.
+    if (name.find('\0') != std::string::npos) continue;
     if (IsFolder(name)) {
       gJob.inputFolder = WithTrailingSlash(name);
       ImportFolderProgress();

@@ -60,16 +60,51 @@ void AddRequests(const std::string& cfg, const IconMap& map, const char* section
 }
 
 // Reads theme.cfg whole; empty when the archive lacks it or it exceeds the cap.
-std::string ReadThemeConfig(const std::string& path, bool* opened) {
+std::string ReadThemeConfig(const ZipArchive& archive, bool* opened) {
   std::string cfg;
   bool seen = false;
   *opened = ReadZipEntries(
-      path, [&](const std::string& name) { return !seen && name == kThemeConfigName ? kMaxThemeConfigBytes : 0; },
+      archive, [&](const std::string& name) { return !seen && name == kThemeConfigName ? kMaxThemeConfigBytes : 0; },
       [&](const std::string&, std::string data, ZipEntryRead read) {
         seen = true;
         if (read == ZipEntryRead::Whole) cfg = Latin1ToUtf8(data);
       });
   return cfg;
+}
+
+std::string DisplayNameOf(const std::string& key, const ZipArchive* archive) {
+  if (!archive) return key;
+  std::string head;
+  bool seen = false;
+  const bool opened = ReadZipEntries(
+      *archive, [&](const std::string& name) { return !seen && name == kThemeConfigName ? kDisplayNameBytes : 0; },
+      [&](const std::string&, std::string data, ZipEntryRead) {
+        seen = true;
+        head = std::move(data);
+      });
+  return opened ? ReadIniTextValue(Latin1ToUtf8(head), "Theme", "Name") : key;
+}
+
+// The archive a scan opened for the LoadTheme that follows it at start, so that every archive is
+// read once there: the chosen theme's, or else the one scanned last (the fallback's). Handed over
+// only while its path still names the same unchanged file.
+struct HeldArchive {
+  std::string key;
+  ZipArchive archive;
+};
+HeldArchive gHeldArchive;
+
+bool TakeHeldArchive(const std::string& key, const std::string& path, ZipArchive* archive) {
+  HeldArchive held = std::move(gHeldArchive);
+  gHeldArchive = {};
+  if (held.key != key || !IsSameZipFile(held.archive, path)) return false;
+  *archive = std::move(held.archive);
+  return true;
+}
+
+// What a slot asks for costs its picture's pixels once per slot that shows it.
+size_t DecodedCost(int64_t width, int64_t height, int uses) {
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t) * static_cast<size_t>(uses);
 }
 
 }  // namespace
@@ -102,36 +137,37 @@ std::string ReadIniTextValue(const std::string& text, const std::string& section
 }
 
 std::string ReadThemeDisplayName(const std::string& key) {
-  std::string result = key;
-  std::string head;
-  bool seen = false;
-  const bool opened = ReadZipEntries(
-      ThemeArchivePath(key), [&](const std::string& name) { return !seen && name == kThemeConfigName ? kDisplayNameBytes : 0; },
-      [&](const std::string&, std::string data, ZipEntryRead) {
-        seen = true;
-        head = std::move(data);
-      });
-  if (opened) result = ReadIniTextValue(Latin1ToUtf8(head), "Theme", "Name");
-  return result;
+  ZipArchive archive;
+  const bool opened = OpenZipArchive(ThemeArchivePath(key), kMaxHeldThemeArchiveBytes, &archive);
+  return DisplayNameOf(key, opened ? &archive : nullptr);
 }
 
 int ScanThemes() {
   std::vector<FolderEntry> entries;
   const std::string folder = gJob.programFolder + "gfx/";
+  gHeldArchive = {};
   if (!ListFolder(folder, &entries)) return 0;
+  bool chosenHeld = false;
   for (const FolderEntry& e : entries) {
     constexpr std::string_view kSuffix = ".zip";
     if (e.isFolder || e.name.size() <= kSuffix.size() || !e.name.ends_with(kSuffix)) continue;
     if (!IsFile(folder + e.name)) continue;
     const std::string key = e.name.substr(0, e.name.size() - kSuffix.size());
     auto known = std::find_if(ThemeMap.begin(), ThemeMap.end(), [&](const ThemeEntry& t) { return t.key == key; });
+    if (known == ThemeMap.end() && static_cast<int>(ThemeMap.size()) >= kMaxThemes) break;
+    ZipArchive archive;
+    const bool opened = OpenZipArchive(ThemeArchivePath(key), kMaxHeldThemeArchiveBytes, &archive);
+    std::string name = DisplayNameOf(key, opened ? &archive : nullptr);
     if (known == ThemeMap.end()) {
-      if (static_cast<int>(ThemeMap.size()) >= kMaxThemes) break;
-      ThemeMap.push_back({key, ReadThemeDisplayName(key)});
+      ThemeMap.push_back({key, std::move(name)});
     } else {
-      known->displayName = ReadThemeDisplayName(key);
+      known->displayName = std::move(name);
     }
     gLastScannedKey = key;
+    if (opened && !chosenHeld) {
+      chosenHeld = key == gSettings.uiTheme;
+      gHeldArchive = {key, std::move(archive)};
+    }
   }
   return 0;
 }
@@ -143,8 +179,13 @@ int LoadTheme(bool buttons, bool menuIcons, bool toolbarIcons) {
     gSettings.uiTheme = gLastScannedKey;
     path = ThemeArchivePath(gSettings.uiTheme);
   }
+  ZipArchive archive;
+  if (!TakeHeldArchive(gSettings.uiTheme, path, &archive) &&
+      !OpenZipArchive(path, kMaxHeldThemeArchiveBytes, &archive)) {
+    return 0;
+  }
   bool opened = false;
-  const std::string cfg = ReadThemeConfig(path, &opened);
+  const std::string cfg = ReadThemeConfig(archive, &opened);
   if (!opened) return 0;
 
   std::vector<SlotRequest> requests;
@@ -155,31 +196,53 @@ int LoadTheme(bool buttons, bool menuIcons, bool toolbarIcons) {
   // Each named entry is read and decoded once, however many slots share it; only entries that a
   // slot asks for are read at all. Names that are not plain never arrive from the reader.
   std::map<std::string, std::optional<DecodedPicture>> pictures;
-  for (const SlotRequest& r : requests) pictures.emplace(r.entry, std::nullopt);
-  // A damaged entry stays without a picture, like one that does not decode.
+  std::map<std::string, int> uses;
+  for (const SlotRequest& r : requests) {
+    pictures.emplace(r.entry, std::nullopt);
+    ++uses[r.entry];
+  }
+  // A damaged entry stays without a picture, like one that does not decode; so does every entry,
+  // in archive order, whose pixels would take what the theme puts into the slots beyond its cap.
   std::map<std::string, ZipEntryRead> delivered;
+  size_t decodedTotal = 0;
   ReadZipEntries(
-      path,
+      archive,
       [&](const std::string& name) {
         return pictures.count(name) && !delivered.count(name) ? kMaxThemePictureBytes : 0;
       },
       [&](const std::string& name, std::string data, ZipEntryRead read) {
         delivered[name] = read;
         if (read != ZipEntryRead::Whole) return;
+        const auto fits = [&](int64_t width, int64_t height) {
+          return DecodedCost(width, height, uses[name]) <= kMaxThemeDecodedBytes - decodedTotal;
+        };
+        // The declared size decides before anything is decoded; sides beyond the decoder's
+        // limit are refused by the decoder itself.
+        int64_t width = 0, height = 0;
+        if (PictureDeclaredSize(data, &width, &height) && width > 0 && height > 0 && width <= kMaxPictureSide &&
+            height <= kMaxPictureSide && !fits(width, height)) {
+          return;
+        }
         DecodedPicture picture;
-        if (DecodePicture(data, &picture)) pictures[name] = std::move(picture);
+        if (!DecodePicture(data, &picture) || !fits(picture.width, picture.height)) return;
+        decodedTotal += DecodedCost(picture.width, picture.height, uses[name]);
+        pictures[name] = std::move(picture);
       });
+  archive = {};
 
   for (const SlotRequest& r : requests) {
     auto d = delivered.find(r.entry);
     // Absent or oversized: the slot keeps its picture.
     if (d == delivered.end() || d->second == ZipEntryRead::TooLarge) continue;
-    const std::optional<DecodedPicture>& picture = pictures[r.entry];
+    std::optional<DecodedPicture>& picture = pictures[r.entry];
     if (!picture) {
       ClearImageSlot(r.slot);
       continue;
     }
-    SetImageSlot(r.slot, SlotImage{picture->width, picture->height, picture->argb});
+    // The last slot of an entry takes its pixels instead of a copy.
+    const bool last = --uses[r.entry] == 0;
+    SetImageSlot(r.slot, SlotImage{picture->width, picture->height, last ? std::move(picture->argb) : picture->argb});
+    if (last) picture.reset();
   }
   return 0;
 }

@@ -19,10 +19,17 @@ inline constexpr int kMaxThemes = 127;
 // Limits on what a theme archive may make us hold: anything larger counts as absent.
 inline constexpr size_t kMaxThemeConfigBytes = 64 * 1024;
 inline constexpr size_t kMaxThemePictureBytes = 4 * 1024 * 1024;
+// The pixels one LoadTheme puts into the slots (4 bytes each, once per slot): entries beyond it
+// count as pictures that do not decode.
+inline constexpr size_t kMaxThemeDecodedBytes = 32 * 1024 * 1024;
+// Archives up to this size are read into memory once and walked there; larger ones are read
+// from the open file at each walk.
+inline constexpr size_t kMaxHeldThemeArchiveBytes = 8 * 1024 * 1024;
 
 // The built-in pictures into slots 0 and 2..52 (the toolbar slots take the 16-pixel menu icons).
 int LoadBuiltinImages();
-// Adds every gfx/*.zip archive to ThemeMap.
+// Adds every gfx/*.zip archive to ThemeMap, reading each once; the chosen theme's archive (or,
+// when it is not there, the one entered last) stays open for the LoadTheme that follows.
 int ScanThemes();
 // The display name of the theme; the key itself when its archive is missing, empty or unreadable.
 std::string ReadThemeDisplayName(const std::string& key);

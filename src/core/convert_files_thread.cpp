@@ -10,6 +10,7 @@
 #include "core/file_signature.h"
 #include "core/input_file_map.h"
 #include "core/progress_state.h"
+#include "core/watermark_step.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
@@ -54,6 +55,7 @@ int EnsureOutputSubfolder() {
 }
 
 int ConvertFilesThread(int) {
+  const WatermarkRunScope watermark;
   const bool debug = gJob.consoleRun && gJob.modeWord == "DEBUG";
   int32_t count = 0;
   int32_t converted = 0;

@@ -7,6 +7,7 @@
 #include "core/devil_writer.h"
 #include "core/drawn_layer.h"
 #include "core/frame_step.h"
+#include "core/freeimage_save.h"
 #include "core/icon_writer.h"
 #include "core/icon_validation.h"
 #include "core/image_steps.h"
@@ -26,28 +27,37 @@
 
 namespace {
 
-// The opened icon: the plain reading, and (only when some frame needs it) a second reading
-// that turns the AND mask of low-depth frames into alpha.
+// The opened icon: the file's bytes as read and validated once, the plain reading of them, and
+// (only when some frame needs it) a second reading of the same bytes that turns the AND mask of
+// low-depth frames into alpha. Each reading has a stream of its own, so neither moves the
+// other's position.
 struct OpenedIcon {
+  std::string bytes;
+  MemoryStream plainStream;
   FIMULTIBITMAP* multi = nullptr;
   Bitmap single;
+  MemoryStream maskedStream;
   FIMULTIBITMAP* maskedMulti = nullptr;
   Bitmap maskedSingle;
   bool maskedTried = false;
   int pages = 0;
 
+  // The pages are read from the streams, which read the bytes: both outlive the readings.
   ~OpenedIcon() {
     if (multi) FreeImage_CloseMultiBitmap(multi, 0);
     if (maskedMulti) FreeImage_CloseMultiBitmap(maskedMulti, 0);
   }
 };
 
-bool OpenIcon(const std::string& path, OpenedIcon* icon) {
-  icon->multi = FreeImage_OpenMultiBitmap(FIF_ICO, path.c_str(), FALSE, TRUE, TRUE, 0);
+bool OpenIcon(OpenedIcon* icon) {
+  icon->plainStream = OpenMemoryStream(icon->bytes);
+  if (!icon->plainStream) return false;
+  icon->multi = FreeImage_LoadMultiBitmapFromMemory(FIF_ICO, icon->plainStream.get(), 0);
   if (icon->multi) {
     icon->pages = FreeImage_GetPageCount(icon->multi);
   } else {
-    icon->single.reset(FreeImage_Load(FIF_ICO, path.c_str(), 0));
+    FreeImage_SeekMemory(icon->plainStream.get(), 0, SEEK_SET);
+    icon->single.reset(FreeImage_LoadFromMemory(FIF_ICO, icon->plainStream.get(), 0));
     if (icon->single) icon->pages = 1;
   }
   return icon->pages > 0;
@@ -61,15 +71,15 @@ Bitmap ClonePage(FIMULTIBITMAP* multi, int index) {
   return copy;
 }
 
-Bitmap LoadPage(const std::string& path, OpenedIcon* icon, int index, bool masked) {
+Bitmap LoadPage(OpenedIcon* icon, int index, bool masked) {
   if (masked) {
     if (!icon->maskedTried) {
       icon->maskedTried = true;
-      if (icon->multi) {
-        icon->maskedMulti =
-            FreeImage_OpenMultiBitmap(FIF_ICO, path.c_str(), FALSE, TRUE, TRUE, ICO_MAKEALPHA);
-      } else {
-        icon->maskedSingle.reset(FreeImage_Load(FIF_ICO, path.c_str(), ICO_MAKEALPHA));
+      icon->maskedStream = OpenMemoryStream(icon->bytes);
+      if (icon->maskedStream && icon->multi) {
+        icon->maskedMulti = FreeImage_LoadMultiBitmapFromMemory(FIF_ICO, icon->maskedStream.get(), ICO_MAKEALPHA);
+      } else if (icon->maskedStream) {
+        icon->maskedSingle.reset(FreeImage_LoadFromMemory(FIF_ICO, icon->maskedStream.get(), ICO_MAKEALPHA));
       }
     }
     if (icon->maskedMulti && index < FreeImage_GetPageCount(icon->maskedMulti)) {
@@ -149,18 +159,18 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
     case OutputWriter::FreeImage:
     case OutputWriter::DevIL: break;
   }
-  return FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(gJob.target.formatId), image, path.c_str(),
-                        gJob.target.saveFlags) == TRUE;
+  return SaveWithFreeImage(static_cast<FREE_IMAGE_FORMAT>(gJob.target.formatId), image, path,
+                           gJob.target.saveFlags);
 }
 
 // Saves into tempPath, then moves the file into place: a failed save (the library truncates its
-// target before it knows it can write the depth) must not destroy an existing output.
+// target before it knows it can write the depth; a full disk cuts a page short) must not destroy
+// an existing output.
 bool SaveViaTemp(const OutputFormat& format, FIBITMAP* image, const std::string& outputPath,
                  const std::string& tempPath) {
-  bool ok = WritePage(format, image, tempPath);
-  if (ok) ok = RenamePath(tempPath, outputPath);
-  if (!ok) RemoveFile(tempPath);
-  return ok;
+  if (WritePage(format, image, tempPath)) return MoveIntoPlace(tempPath, outputPath);
+  RemoveFile(tempPath);
+  return false;
 }
 
 int Luma(const RGBQUAD& c) { return c.rgbRed * 2126 + c.rgbGreen * 7152 + c.rgbBlue * 722; }
@@ -209,9 +219,9 @@ bool ConvertImageFile() {
   const std::string path = gJob.currentFile;
 
   std::vector<IconFrameInfo> frames;
-  if (!ValidateIconFile(path, &frames)) return false;
   OpenedIcon icon;
-  if (!OpenIcon(path, &icon)) return false;
+  if (!ReadValidIconFile(path, &icon.bytes, &frames)) return false;
+  if (!OpenIcon(&icon)) return false;
 
   const int setting = gSettings.icoFrameLoading;
   const int mode = setting >= 1 && setting <= 4 ? setting : 0;
@@ -229,7 +239,7 @@ bool ConvertImageFile() {
     // reading drops.
     const bool masked = index < static_cast<int>(frames.size()) && !frames[index].png &&
                         frames[index].bitCount < 32 && frames[index].maskHasTransparency;
-    Bitmap image = WithColourMasks(LoadPage(path, &icon, index, masked));
+    Bitmap image = WithColourMasks(LoadPage(&icon, index, masked));
     int w = image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0;
     int h = image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
     gJob.sourceBitDepth = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;
@@ -269,8 +279,9 @@ bool ConvertImageFile() {
     if (suffixFrames) gJob.outputPath = AddFrameSuffix(gJob.outputPath, ext, index + 1);
     const std::string& out = gJob.outputPath;
 
-    // With the default mask an ico written into its own folder would be the input itself.
-    if (!image || IsSameFile(out, path)) continue;
+    // With the default mask an ico written into its own folder would be the input itself. A
+    // name that climbs out of the output folder (a shared profile's mask) is not written at all.
+    if (!image || IsSameFile(out, path) || !StaysInOutputFolder(out)) continue;
     image = FitToWriter(std::move(image), format->indexForm);
 
     const TemporaryFileGuard temporary(gJob.tempOutputPath);

@@ -6,8 +6,57 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <cstdio>
 #include <new>
 #include <vector>
+
+namespace {
+
+// DevIL's own file procedures ignore short writes and a failed close. These write the same bytes
+// through a checked file and keep whether the last file closed whole; the worker is the only
+// DevIL user at a time.
+bool gDevilFileWhole = false;
+
+OutputFile* FileOf(ILHANDLE handle) { return static_cast<OutputFile*>(handle); }
+
+ILHANDLE ILAPIENTRY OpenForDevil(ILconst_string path) {
+  gDevilFileWhole = false;
+  auto* file = new (std::nothrow) OutputFile();
+  if (file && OpenOutputFile(path, file)) return file;
+  delete file;
+  return nullptr;
+}
+
+void ILAPIENTRY CloseForDevil(ILHANDLE handle) {
+  gDevilFileWhole = CloseOutputFile(FileOf(handle));
+  delete FileOf(handle);
+}
+
+ILint ILAPIENTRY PutForDevil(ILubyte byte, ILHANDLE handle) {
+  return WriteOutputItems(FileOf(handle), &byte, 1, 1) == 1 ? byte : EOF;
+}
+
+ILint ILAPIENTRY SeekForDevil(ILHANDLE handle, ILint offset, ILint origin) {
+  return SeekOutputFile(FileOf(handle), offset, origin);
+}
+
+ILint ILAPIENTRY TellForDevil(ILHANDLE handle) {
+  return static_cast<ILint>(TellOutputFile(FileOf(handle)));
+}
+
+ILint ILAPIENTRY WriteForDevil(const void* data, ILuint size, ILuint count, ILHANDLE handle) {
+  return static_cast<ILint>(WriteOutputItems(FileOf(handle), data, size, count));
+}
+
+bool SaveThroughCheckedFile(ILenum type, const std::string& path) {
+  gDevilFileWhole = false;
+  ilSetWrite(OpenForDevil, CloseForDevil, PutForDevil, SeekForDevil, TellForDevil, WriteForDevil);
+  const bool saved = ilSave(type, path.c_str()) == IL_TRUE;
+  ilResetWrite();
+  return saved && gDevilFileWhole;
+}
+
+}  // namespace
 
 DevilSaveResult SaveWithDevil(FIBITMAP* image, int32_t ilType, const std::string& outputPath,
                               const std::string& tempPath) {
@@ -47,13 +96,10 @@ DevilSaveResult SaveWithDevil(FIBITMAP* image, int32_t ilType, const std::string
   bool ok = ilTexImage(width, height, ilGetInteger(IL_IMAGE_DEPTH), channels, pixelFormat,
                        IL_UNSIGNED_BYTE, buffer.data()) == IL_TRUE;
   if (ok && ilType == IL_DDS) ok = iluBuildMipmaps() == IL_TRUE;
-  if (ok) ok = ilSave(static_cast<ILenum>(ilType), tempPath.c_str()) == IL_TRUE;
+  if (ok) ok = SaveThroughCheckedFile(static_cast<ILenum>(ilType), tempPath);
   ilDeleteImages(1, &name);
 
-  if (ok) ok = RenamePath(tempPath, outputPath);
-  if (!ok) {
-    RemoveFile(tempPath);
-    return DevilSaveResult::Failed;
-  }
-  return DevilSaveResult::Saved;
+  if (ok) return MoveIntoPlace(tempPath, outputPath) ? DevilSaveResult::Saved : DevilSaveResult::Failed;
+  RemoveFile(tempPath);
+  return DevilSaveResult::Failed;
 }

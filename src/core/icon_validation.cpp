@@ -156,3 +156,16 @@ bool ValidateIconFile(const std::string& path, std::vector<IconFrameInfo>* frame
   src.size = file.size;
   return Validate(src, frames);
 }
+
+bool ReadValidIconFile(const std::string& path, std::string* bytes, std::vector<IconFrameInfo>* frames) {
+  if (frames) frames->clear();
+  if (!ReadWholeFile(path, bytes)) {
+    bytes->clear();
+    return false;
+  }
+  if (!ValidateIconData(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), frames)) {
+    bytes->clear();
+    return false;
+  }
+  return true;
+}

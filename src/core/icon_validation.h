@@ -19,3 +19,7 @@ struct IconFrameInfo {
 // one element per directory entry.
 bool ValidateIconData(const uint8_t* data, size_t size, std::vector<IconFrameInfo>* frames);
 bool ValidateIconFile(const std::string& path, std::vector<IconFrameInfo>* frames);
+// Reads the file once and validates those bytes: bytes then holds exactly what was checked, for
+// the image library to decode from memory instead of reading the file again. False (bytes
+// empty) when the file cannot be read or is not a safe icon.
+bool ReadValidIconFile(const std::string& path, std::string* bytes, std::vector<IconFrameInfo>* frames);

@@ -6,6 +6,8 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 
+#include <string_view>
+
 const std::array<const char*, 19> FilenameTokens = {
     "%filename%", "%filename[u]%", "%filename[l]%", "%filename[t]%", "%ext%",
     "%ext[u]%",   "%ext[t]%",      "%yyyy%",        "%mm%",          "%dd%",
@@ -115,6 +117,20 @@ std::string MakeUniqueName(const std::string& prefix, const std::string& suffix)
 }
 
 std::string MakeOutputPath() { return OutputFolderWithSubfolder() + BuildOutputName(); }
+
+bool StaysInOutputFolder(const std::string& outputPath) {
+  const std::string folder = OutputFolderWithSubfolder();
+  if (outputPath.compare(0, folder.size(), folder) != 0) return false;
+  const std::string_view name = std::string_view(outputPath).substr(folder.size());
+  if (name.empty() || name.front() == '/') return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = name.find('/', start);
+    if (name.substr(start, slash - start) == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
 
 std::string MakeTempOutputPath() {
   return OutputFolderWithSubfolder() + MakeUniqueName("glintrove", "") + "." +

@@ -6,6 +6,7 @@
 #include "core/icon_validation.h"
 #include "core/output_naming.h"
 #include "platform/drawing.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -116,6 +117,25 @@ Bitmap BuildPictureLayer() {
   return LoadCanvasLayer(*layer);
 }
 
+// Within a run the picture layer is built at the first page that needs it and copied for every
+// page after: the picture file and the settings that shape the layer stay as they are while the
+// worker runs. A picture that cannot be loaded is not tried again either.
+struct PictureRun {
+  bool active = false;
+  bool built = false;
+  Bitmap layer;
+};
+PictureRun gPictureRun;
+
+Bitmap PictureLayer() {
+  if (!gPictureRun.active) return BuildPictureLayer();
+  if (!gPictureRun.built) {
+    gPictureRun.layer = BuildPictureLayer();
+    gPictureRun.built = true;
+  }
+  return gPictureRun.layer ? Bitmap(FreeImage_Clone(gPictureRun.layer.get())) : nullptr;
+}
+
 }  // namespace
 
 int GetFontStyleFlags(int style) {
@@ -193,22 +213,49 @@ int GetWatermarkLineX(int lineWidth, int boxWidth) {
 
 Bitmap LoadWatermarkPicture(const std::string& path) {
   if (path.empty()) return nullptr;
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  // Read once: the bytes whose type and size are judged are the bytes that are decoded.
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) return nullptr;
+  MemoryStream stream = OpenMemoryStream(bytes);
+  if (!stream) return nullptr;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
   switch (format) {
     case FIF_BMP:
     case FIF_PNG:
-    case FIF_JPEG:
-      return ToStandardBitmap(Bitmap(FreeImage_Load(format, path.c_str(), 0)));
+    case FIF_JPEG: {
+      FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
+      Bitmap header(FreeImage_LoadFromMemory(format, stream.get(), FIF_LOAD_NOPIXELS));
+      if (!header || !WatermarkPictureSizeAllowed(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()))) {
+        return nullptr;
+      }
+      header.reset();
+      FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
+      return ToStandardBitmap(Bitmap(FreeImage_LoadFromMemory(format, stream.get(), 0)));
+    }
     case FIF_ICO: {
-      // The icon reader trusts the file's directory; check it before FreeImage sees it.
+      // The icon reader trusts the file's directory; check it before FreeImage sees it. Its
+      // frames are small enough by that check.
       std::vector<IconFrameInfo> frames;
-      if (!ValidateIconFile(path, &frames)) return nullptr;
-      return Bitmap(FreeImage_Load(format, path.c_str(), ICO_MAKEALPHA));
+      if (!ValidateIconData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &frames)) return nullptr;
+      FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
+      return Bitmap(FreeImage_LoadFromMemory(format, stream.get(), ICO_MAKEALPHA));
     }
     default:
       return nullptr;
   }
 }
+
+bool WatermarkPictureSizeAllowed(uint64_t width, uint64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxWatermarkPictureSide && height <= kMaxWatermarkPictureSide &&
+         width * height <= kMaxWatermarkPicturePixels;
+}
+
+WatermarkRunScope::WatermarkRunScope() {
+  gPictureRun = PictureRun{};
+  gPictureRun.active = true;
+}
+
+WatermarkRunScope::~WatermarkRunScope() { gPictureRun = PictureRun{}; }
 
 Bitmap RotateWatermark(Bitmap layer) {
   if (!layer) return layer;
@@ -281,7 +328,7 @@ Bitmap ApplyWatermark(Bitmap image, int width, int height) {
   if (gSettings.doWatermark == WatermarkKind::Text) {
     layer = BuildTextLayer();
   } else if (gSettings.doWatermark == WatermarkKind::Picture) {
-    layer = BuildPictureLayer();
+    layer = PictureLayer();
   }
   if (!layer) return image;
 

@@ -39,9 +39,24 @@ WatermarkTextBox MeasureWatermarkText(const FontFace& font, const std::string& t
 int GetWatermarkLineX(int lineWidth, int boxWidth);
 
 // The picture of the "Image" setting as the watermark loader reads it (Windows bitmaps,
-// icons, PNG, JPEG) as a standard bitmap; none when it cannot be loaded. The starters only
-// check that the file is not empty: a picture that fails here leaves the pages unmarked.
+// icons, PNG, JPEG) as a standard bitmap; none when it cannot be loaded, which includes a
+// picture whose header declares a size WatermarkPictureSizeAllowed refuses (a few hundred
+// bytes can declare gigabytes of pixels). The starters only check that the file is not empty:
+// a picture that fails here leaves the pages unmarked.
 Bitmap LoadWatermarkPicture(const std::string& path);
+inline constexpr uint64_t kMaxWatermarkPictureSide = 8192;
+inline constexpr uint64_t kMaxWatermarkPicturePixels = 32u << 20;
+bool WatermarkPictureSizeAllowed(uint64_t width, uint64_t height);
+
+// While one exists (the worker holds one for its run), the picture watermark is loaded and
+// drawn once, at its first page, and every later page gets the same layer. Without one every
+// page loads the picture anew.
+struct WatermarkRunScope {
+  WatermarkRunScope();
+  ~WatermarkRunScope();
+  WatermarkRunScope(const WatermarkRunScope&) = delete;
+  WatermarkRunScope& operator=(const WatermarkRunScope&) = delete;
+};
 
 // The layer turned by the watermark kind's rotation (1 to 359 degrees, counter-clockwise).
 Bitmap RotateWatermark(Bitmap layer);

@@ -122,6 +122,62 @@ bool RenamePath(const std::string& from, const std::string& to) {
 
 bool RemoveFile(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }
 
+bool MayReplaceFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) return false;
+  // A dangling link counts as nothing there: the rename replaces the link, not a file.
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool MoveIntoPlace(const std::string& finished, const std::string& target) {
+  if (MayReplaceFile(target) && RenamePath(finished, target)) return true;
+  RemoveFile(finished);
+  return false;
+}
+
+OutputFile::~OutputFile() {
+  if (stream) fclose(stream);
+}
+
+bool OpenOutputFile(const std::string& path, OutputFile* file) {
+  if (file->stream) fclose(file->stream);
+  file->failed = false;
+  file->stream = path.empty() ? nullptr : fopen(path.c_str(), "w+be");
+  if (!file->stream) file->failed = true;
+  return file->stream != nullptr;
+}
+
+bool WriteOutputFile(OutputFile* file, const void* data, size_t size) {
+  if (!file->stream || file->failed) return false;
+  if (size > 0) WriteOutputItems(file, data, 1, size);
+  return !file->failed;
+}
+
+size_t WriteOutputItems(OutputFile* file, const void* data, size_t size, size_t count) {
+  const size_t written = fwrite(data, size, count, file->stream);
+  if (written != count) file->failed = true;
+  return written;
+}
+
+int SeekOutputFile(OutputFile* file, long offset, int origin) {
+  const int result = fseek(file->stream, offset, origin);
+  if (result != 0) file->failed = true;
+  return result;
+}
+
+long TellOutputFile(OutputFile* file) { return ftell(file->stream); }
+
+bool CloseOutputFile(OutputFile* file) {
+  if (!file->stream) return false;
+  bool ok = !file->failed && ferror(file->stream) == 0;
+  ok = fflush(file->stream) == 0 && ok;
+  ok = fclose(file->stream) == 0 && ok;
+  file->stream = nullptr;
+  file->failed = !ok;
+  return ok;
+}
+
 namespace {
 
 // Only regular files: O_NONBLOCK keeps the open of a pipe from waiting for a writer, and the
@@ -187,12 +243,9 @@ bool ReadWholeFile(const std::string& path, std::string* data) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data) {
-  if (path.empty()) return false;
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (fclose(f) == 0) && ok;
-  return ok;
+  OutputFile file;
+  return OpenOutputFile(path, &file) && WriteOutputFile(&file, data.data(), data.size()) &&
+         CloseOutputFile(&file);
 }
 
 namespace {
@@ -239,10 +292,9 @@ bool BeginAtomicFile(AtomicFileWriter* writer, const std::string& givenPath,
     path = real;
     free(real);
   }
+  if (!MayReplaceFile(path)) return false;
   struct stat existing {};
   const bool exists = stat(path.c_str(), &existing) == 0;
-  // A rename would get round a read-only target.
-  if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
   const size_t slash = path.rfind('/');
   const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,38 @@ bool SetModificationTime(const std::string& path, const FileTime& time);
 // Replaces an existing target in one step.
 bool RenamePath(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
+
+// Whether a finished file may be renamed over path: nothing is there yet, or a regular file this
+// user may write. A rename would otherwise get round a read-only file, or put a file where a
+// folder or device was.
+bool MayReplaceFile(const std::string& path);
+// Renames the finished file over target when MayReplaceFile allows it; otherwise, or when the
+// rename fails, the finished file is removed and the target is left as it was.
+bool MoveIntoPlace(const std::string& finished, const std::string& target);
+
+// A file written through a stdio stream (so libraries that take a FILE* can write it too), with
+// every write, the flush and the close checked. A short write sets failed, and so does the
+// stream's error flag, which a library writing straight to the stream may ignore; a file that
+// failed once stays failed.
+struct OutputFile {
+  FILE* stream = nullptr;
+  bool failed = false;
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // closes a file still open, unchecked: its content does not count
+};
+// Creates or truncates path, open for writing and for reading back what was written.
+bool OpenOutputFile(const std::string& path, OutputFile* file);
+bool WriteOutputFile(OutputFile* file, const void* data, size_t size);
+// The stdio calls for libraries that write through procedures of their own: each returns what
+// fwrite, fseek and ftell return, and a short write or failed seek marks the file failed.
+size_t WriteOutputItems(OutputFile* file, const void* data, size_t size, size_t count);
+int SeekOutputFile(OutputFile* file, long offset, int origin);
+long TellOutputFile(OutputFile* file);
+// Flushes and closes the file; true only when nothing failed from the open to the close.
+bool CloseOutputFile(OutputFile* file);
 
 // Whole-file reading and writing (the write creates or truncates). Reads take regular files
 // only: a named pipe would block for ever and a device such as /dev/zero never ends.

@@ -5,7 +5,9 @@
 #include <openjpeg.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,6 +50,34 @@ void ReadPixel(FREE_IMAGE_TYPE type, unsigned bpp, const BYTE* row, unsigned x,
 
 using Picture = std::unique_ptr<opj_image_t, ImageDeleter>;
 
+// The coder writes into memory, seeks included (the JP2 boxes are sized afterwards): its own file
+// stream ignores a failed close, so the file is written whole afterwards through a checked file.
+struct MemorySink {
+  std::string data;
+  size_t position = 0;
+};
+
+OPJ_SIZE_T WriteToSink(void* bytes, OPJ_SIZE_T count, void* user) {
+  MemorySink* sink = static_cast<MemorySink*>(user);
+  if (sink->data.size() < sink->position + count) sink->data.resize(sink->position + count);
+  std::memcpy(sink->data.data() + sink->position, bytes, count);
+  sink->position += count;
+  return count;
+}
+
+OPJ_OFF_T SkipInSink(OPJ_OFF_T count, void* user) {
+  MemorySink* sink = static_cast<MemorySink*>(user);
+  if (count < 0 && static_cast<size_t>(-count) > sink->position) return -1;
+  sink->position = static_cast<size_t>(static_cast<OPJ_OFF_T>(sink->position) + count);
+  return count;
+}
+
+OPJ_BOOL SeekInSink(OPJ_OFF_T position, void* user) {
+  if (position < 0) return OPJ_FALSE;
+  static_cast<MemorySink*>(user)->position = static_cast<size_t>(position);
+  return OPJ_TRUE;
+}
+
 // The coder's picture of the image, channels of the given precision.
 Picture MakePicture(FIBITMAP* image, int channels, int precision) {
   const unsigned width = FreeImage_GetWidth(image);
@@ -82,12 +112,13 @@ Picture MakePicture(FIBITMAP* image, int channels, int precision) {
   return picture;
 }
 
-// Writes the image at the given compression ratio; the file's size, or -1. Each pass gets a
+// The image coded at the given compression ratio; false when the coder fails. Each pass gets a
 // picture of its own, as the coder may take over the picture's buffers.
-int64_t Encode(FIBITMAP* image, int channels, int precision, const std::string& path,
-               bool fileFormat, double ratio) {
+bool Encode(FIBITMAP* image, int channels, int precision, bool fileFormat, double ratio,
+            std::string* file) {
+  file->clear();
   Picture picture = MakePicture(image, channels, precision);
-  if (!picture) return -1;
+  if (!picture) return false;
   opj_cparameters_t parameters;
   opj_set_default_encoder_parameters(&parameters);
   parameters.tcp_numlayers = 1;
@@ -98,17 +129,23 @@ int64_t Encode(FIBITMAP* image, int channels, int precision, const std::string& 
 
   std::unique_ptr<opj_codec_t, CodecDeleter> codec(
       opj_create_compress(fileFormat ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
-  if (!codec || !opj_setup_encoder(codec.get(), &parameters, picture.get())) return -1;
+  if (!codec || !opj_setup_encoder(codec.get(), &parameters, picture.get())) return false;
+  MemorySink sink;
   {
     std::unique_ptr<opj_stream_t, StreamDeleter> stream(
-        opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE));
-    if (!stream) return -1;
+        opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
+    if (!stream) return false;
+    opj_stream_set_user_data(stream.get(), &sink, nullptr);
+    opj_stream_set_write_function(stream.get(), WriteToSink);
+    opj_stream_set_skip_function(stream.get(), SkipInSink);
+    opj_stream_set_seek_function(stream.get(), SeekInSink);
     if (!opj_start_compress(codec.get(), picture.get(), stream.get()) ||
         !opj_encode(codec.get(), stream.get()) || !opj_end_compress(codec.get(), stream.get())) {
-      return -1;
+      return false;
     }
-  }  // the file is complete once the stream is closed
-  return GetFileSize(path);
+  }
+  file->swap(sink.data);
+  return true;
 }
 
 }  // namespace
@@ -136,8 +173,9 @@ bool WriteJpeg2000(FIBITMAP* image, const std::string& path, bool fileFormat) {
   // the budget, and at these sizes they would take all of it and leave a grey smear. A first
   // pass with a budget of one byte measures the headers.
   const double raw = static_cast<double>(width) * height * channels * precision / 8;
-  const int64_t headers = Encode(image, channels, precision, path, fileFormat, raw);
-  if (headers <= 0) return false;
-  const double ratio = raw / (raw / 16 + static_cast<double>(headers));
-  return Encode(image, channels, precision, path, fileFormat, ratio) > 0;
+  std::string file;
+  if (!Encode(image, channels, precision, fileFormat, raw, &file) || file.empty()) return false;
+  const double ratio = raw / (raw / 16 + static_cast<double>(file.size()));
+  return Encode(image, channels, precision, fileFormat, ratio, &file) && !file.empty() &&
+         WriteWholeFile(path, file);
 }

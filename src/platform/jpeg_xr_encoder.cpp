@@ -1,6 +1,11 @@
 #include "platform/jpeg_xr_encoder.h"
 
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
 
 // Last: jxrlib's headers define macros (min, max and more) that break the standard headers.
 #include <JXRGlue.h>
@@ -21,6 +26,68 @@ const PKPixelFormatGUID& FormatOf(JxrPixels form) {
   return GUID_PKPixelFormat24bppBGR;
 }
 
+// A stream into memory that grows as the encoder writes, seeks included: jxrlib's own file stream
+// ignores a failed close, so the file is written whole afterwards through a checked file.
+struct MemoryStream {
+  WMPStream base;  // first, so the encoder's stream pointer is the whole object's
+  std::string data;
+  size_t position = 0;
+};
+
+MemoryStream* MemoryOf(WMPStream* stream) { return reinterpret_cast<MemoryStream*>(stream); }
+
+// The encoder closes its stream on release; the bytes stay for the caller, who owns the stream.
+ERR CloseMemory(WMPStream** stream) {
+  *stream = nullptr;
+  return WMP_errSuccess;
+}
+
+Bool AtEndOfMemory(WMPStream* stream) {
+  const MemoryStream* memory = MemoryOf(stream);
+  return memory->position >= memory->data.size();
+}
+
+ERR ReadMemory(WMPStream* stream, void* out, size_t count) {
+  MemoryStream* memory = MemoryOf(stream);
+  if (memory->position > memory->data.size() || memory->data.size() - memory->position < count) {
+    return WMP_errFileIO;
+  }
+  std::memcpy(out, memory->data.data() + memory->position, count);
+  memory->position += count;
+  return WMP_errSuccess;
+}
+
+ERR WriteMemory(WMPStream* stream, const void* bytes, size_t count) {
+  MemoryStream* memory = MemoryOf(stream);
+  // A write after a seek past the end leaves zeros between, as a file would.
+  if (memory->data.size() < memory->position + count) memory->data.resize(memory->position + count);
+  std::memcpy(memory->data.data() + memory->position, bytes, count);
+  memory->position += count;
+  return WMP_errSuccess;
+}
+
+ERR SetMemoryPosition(WMPStream* stream, size_t position) {
+  MemoryOf(stream)->position = position;
+  return WMP_errSuccess;
+}
+
+ERR GetMemoryPosition(WMPStream* stream, size_t* position) {
+  *position = MemoryOf(stream)->position;
+  return WMP_errSuccess;
+}
+
+std::unique_ptr<MemoryStream> NewMemoryStream() {
+  auto memory = std::make_unique<MemoryStream>();
+  std::memset(&memory->base, 0, sizeof memory->base);
+  memory->base.Close = CloseMemory;
+  memory->base.EOS = AtEndOfMemory;
+  memory->base.Read = ReadMemory;
+  memory->base.Write = WriteMemory;
+  memory->base.SetPos = SetMemoryPosition;
+  memory->base.GetPos = GetMemoryPosition;
+  return memory;
+}
+
 }  // namespace
 
 bool EncodeJpegXr(const std::string& path, JxrPixels form, unsigned width, unsigned height,
@@ -29,13 +96,10 @@ bool EncodeJpegXr(const std::string& path, JxrPixels form, unsigned width, unsig
   const bool grey = form == JxrPixels::BlackWhite || form == JxrPixels::Grey8;
   const bool alpha = form == JxrPixels::Bgra32;
 
-  struct WMPStream* stream = nullptr;
-  if (Failed(CreateWS_File(&stream, path.c_str(), "wb"))) return false;
+  const std::unique_ptr<MemoryStream> memory = NewMemoryStream();
+  struct WMPStream* stream = &memory->base;
   PKImageEncode* encoder = nullptr;
-  if (Failed(PKImageEncode_Create_WMP(&encoder))) {
-    stream->Close(&stream);
-    return false;
-  }
+  if (Failed(PKImageEncode_Create_WMP(&encoder))) return false;
   // Lossless: quantiser index 1 everywhere (the picture's bands and the alpha plane), one tile,
   // every subband.
   CWMIStrCodecParam parameters = {};
@@ -56,9 +120,7 @@ bool EncodeJpegXr(const std::string& path, JxrPixels form, unsigned width, unsig
     *index = 1;
   }
 
-  // The encoder owns the stream once initialised and closes it on release.
   bool ok = !Failed(encoder->Initialize(encoder, stream, &parameters, sizeof parameters));
-  if (!ok) stream->Close(&stream);
   if (ok && alpha) encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = 1;
   ok = ok && !Failed(encoder->SetPixelFormat(encoder, FormatOf(form)));
   ok = ok && !Failed(encoder->SetSize(encoder, static_cast<I32>(width), static_cast<I32>(height)));
@@ -66,5 +128,5 @@ bool EncodeJpegXr(const std::string& path, JxrPixels form, unsigned width, unsig
   ok = ok && !Failed(encoder->WritePixels(encoder, height, const_cast<U8*>(rows),
                                           static_cast<U32>(stride)));
   encoder->Release(&encoder);
-  return ok;
+  return ok && WriteWholeFile(path, memory->data);
 }

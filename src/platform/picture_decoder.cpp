@@ -167,3 +167,19 @@ bool DecodePicture(std::string_view data, DecodedPicture* picture) {
   *picture = {};
   return false;
 }
+
+bool PictureDeclaredSize(std::string_view data, int64_t* width, int64_t* height) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  if (data.size() >= 24 && std::memcmp(bytes, kPngSignature, 8) == 0 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+    *width = ReadBe32(bytes + 16);
+    *height = ReadBe32(bytes + 20);
+    return true;
+  }
+  if (data.size() >= 14 + 12 && bytes[0] == 'B' && bytes[1] == 'M') {
+    *width = static_cast<int32_t>(ReadLe32(bytes + 18));
+    const int64_t rawHeight = static_cast<int32_t>(ReadLe32(bytes + 22));
+    *height = rawHeight < 0 ? -rawHeight : rawHeight;
+    return true;
+  }
+  return false;
+}

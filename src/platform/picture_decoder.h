@@ -20,5 +20,8 @@ struct DecodedPicture {
 // their signatures. False when the data is neither, is damaged, or declares a side above
 // kMaxPictureSide; picture is then left empty.
 bool DecodePicture(std::string_view data, DecodedPicture* picture);
+// The size a PNG or BMP declares in its header, read without decoding anything (a BMP stored top
+// row first gives its height as a positive number); false when the data is neither or too short.
+bool PictureDeclaredSize(std::string_view data, int64_t* width, int64_t* height);
 bool DecodePng(std::string_view data, DecodedPicture* picture);
 bool DecodeBmp(std::string_view data, DecodedPicture* picture);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 #include "conversion_fixture.h"
 
@@ -59,12 +61,56 @@ struct ProgressDriver {
   }
 };
 
+// The user's stop: the question is asked once this many items have begun, and answered so.
+struct StopAt {
+  int items;
+  int answer = kAnswerYes;
+  bool useEscape = false;
+};
+
 class ListImportExportTest : public DesktopRunTest {
  protected:
+  enum class Run { Export, Import, FolderImport };
+
   static void QueueSaveAnswer(const std::string& name) {
     QueueDialogAnswer(PathsAnswer(kDialogSaveFile, {name}));
   }
   static void QueueOpenAnswer(const std::string& name) { QueueDialogAnswer(FileAnswer(name)); }
+
+  // A driver watching the run's progress window from now on; with a stop it also holds the
+  // worker and lets one item begin at a time.
+  ProgressDriver& Watch(Run run, std::optional<StopAt> stop = std::nullopt) {
+    auto driver = std::make_unique<ProgressDriver>();
+    switch (run) {
+      case Run::Export: driver->window = kListExportWindow, driver->bar = kListExportBar; break;
+      case Run::Import: driver->window = kListImportWindow, driver->bar = kListImportBar; break;
+      case Run::FolderImport: driver->window = kFolderImportWindow, driver->bar = kFolderImportBar; break;
+    }
+    if (stop) {
+      driver->stepping = true;
+      driver->stopAt = stop->items;
+      driver->answer = stop->answer;
+      driver->useEscape = stop->useEscape;
+    }
+    drivers_.push_back(std::move(driver));
+    drivers_.back()->Install();
+    return *drivers_.back();
+  }
+
+  // A list file naming `count` fresh icons, one a line; the icons are returned in their order.
+  std::vector<std::string> WriteIconList(const std::string& name, int count, const char* lineEnd) {
+    std::vector<std::string> icons;
+    std::string data;
+    for (int i = 0; i < count; ++i) {
+      icons.push_back(Icon("in/" + std::to_string(i) + ".ico"));
+      data += icons.back() + lineEnd;
+    }
+    EXPECT_TRUE(WriteWholeFile(root_ + name, data));
+    return icons;
+  }
+
+ private:
+  std::vector<std::unique_ptr<ProgressDriver>> drivers_;  // a driver's hook points at it
 };
 
 TEST_F(ListImportExportTest, ExportOfAnEmptyListOnlyWarns) {
@@ -80,10 +126,7 @@ TEST_F(ListImportExportTest, ExportWritesTheRowsExactBytesAndAddsTxt) {
   Queue({"/t/a.ico", "/t/\xC3\xA9.ico", "/t/\xFF.ico"});
   gJob.currentFile = root_ + "lists/earlier.txt";
   QueueSaveAnswer(root_ + "saved");
-  ProgressDriver run;
-  run.window = kListExportWindow;
-  run.bar = kListExportBar;
-  run.Install();
+  const ProgressDriver& run = Watch(Run::Export);
   EXPECT_TRUE(ExportInputFiles());
   const auto returned = std::chrono::steady_clock::now();
 
@@ -147,12 +190,7 @@ TEST_F(ListImportExportTest, AListThatCannotBeWrittenEndsAsStopped) {
 TEST_F(ListImportExportTest, YesToTheExportQuestionKeepsTheRowsWrittenSoFar) {
   Queue({"/t/1.ico", "/t/2.ico", "/t/3.ico", "/t/4.ico", "/t/5.ico"});
   QueueSaveAnswer(root_ + "part.txt");
-  ProgressDriver run;
-  run.window = kListExportWindow;
-  run.bar = kListExportBar;
-  run.stepping = true;
-  run.stopAt = 2;
-  run.Install();
+  const ProgressDriver& run = Watch(Run::Export, StopAt{2});
   EXPECT_TRUE(ExportInputFiles());
   ASSERT_TRUE(run.asked);
   const std::vector<DialogRequest> asked = TakeDialogRequests();
@@ -173,10 +211,7 @@ TEST_F(ListImportExportTest, ImportCountsOnlyNewIconsAndListsThemBeforeReturning
   ASSERT_TRUE(WriteWholeFile(list, fresh + "\n" + queued + "\n" + text + "\n"));
 
   QueueOpenAnswer(list);
-  ProgressDriver run;
-  run.window = kListImportWindow;
-  run.bar = kListImportBar;
-  run.Install();
+  const ProgressDriver& run = Watch(Run::Import);
   EXPECT_TRUE(ImportInputFiles());
 
   const std::vector<DialogRequest> asked = TakeDialogRequests();
@@ -196,30 +231,15 @@ TEST_F(ListImportExportTest, AnEmptyListFileImportsNothing) {
   const std::string list = root_ + "empty.txt";
   ASSERT_TRUE(WriteWholeFile(list, ""));
   QueueOpenAnswer(list);
-  ProgressDriver run;
-  run.window = kListImportWindow;
-  run.bar = kListImportBar;
-  run.Install();
+  const ProgressDriver& run = Watch(Run::Import);
   EXPECT_FALSE(ImportInputFiles());
   EXPECT_FALSE(run.opened);
 }
 
 TEST_F(ListImportExportTest, YesToTheImportQuestionBeginsNoFurtherLine) {
-  std::string data;
-  std::vector<std::string> icons;
-  for (int i = 0; i < 5; ++i) {
-    icons.push_back(Icon("in/" + std::to_string(i) + ".ico"));
-    data += icons.back() + "\r\n";
-  }
-  const std::string list = root_ + "five.txt";
-  ASSERT_TRUE(WriteWholeFile(list, data));
-  QueueOpenAnswer(list);
-  ProgressDriver run;
-  run.window = kListImportWindow;
-  run.bar = kListImportBar;
-  run.stepping = true;
-  run.stopAt = 2;
-  run.Install();
+  const std::vector<std::string> icons = WriteIconList("five.txt", 5, "\r\n");
+  QueueOpenAnswer(root_ + "five.txt");
+  const ProgressDriver& run = Watch(Run::Import, StopAt{2});
   EXPECT_TRUE(ImportInputFiles());
   ASSERT_TRUE(run.asked);
   EXPECT_EQ(TakeDialogRequests().back().text, "Do you want to break the import?");
@@ -230,23 +250,9 @@ TEST_F(ListImportExportTest, YesToTheImportQuestionBeginsNoFurtherLine) {
 }
 
 TEST_F(ListImportExportTest, NoToTheQuestionAskedByEscapeLetsTheImportFinish) {
-  std::string data;
-  std::vector<std::string> icons;
-  for (int i = 0; i < 4; ++i) {
-    icons.push_back(Icon("in/" + std::to_string(i) + ".ico"));
-    data += icons.back() + "\n";
-  }
-  const std::string list = root_ + "four.txt";
-  ASSERT_TRUE(WriteWholeFile(list, data));
-  QueueOpenAnswer(list);
-  ProgressDriver run;
-  run.window = kListImportWindow;
-  run.bar = kListImportBar;
-  run.stepping = true;
-  run.stopAt = 2;
-  run.answer = kAnswerNo;
-  run.useEscape = true;
-  run.Install();
+  const std::vector<std::string> icons = WriteIconList("four.txt", 4, "\n");
+  QueueOpenAnswer(root_ + "four.txt");
+  const ProgressDriver& run = Watch(Run::Import, StopAt{2, kAnswerNo, true});
   EXPECT_TRUE(ImportInputFiles());
   ASSERT_TRUE(run.asked);
   const std::vector<DialogRequest> asked = TakeDialogRequests();
@@ -264,10 +270,7 @@ TEST_F(ListImportExportTest, FolderImportBarCountsTheTopLevelEntries) {
   ASSERT_TRUE(WriteWholeFile(root_ + "tree/c.txt", "x"));
   gJob.inputFolder = root_ + "tree/";
   ResetProgressResult();
-  ProgressDriver run;
-  run.window = kFolderImportWindow;
-  run.bar = kFolderImportBar;
-  run.Install();
+  const ProgressDriver& run = Watch(Run::FolderImport);
   ImportFolderProgress();
   EXPECT_EQ(run.maximum, 3);
   EXPECT_EQ(Status(), "Import complete, new files added: 2");
@@ -277,10 +280,7 @@ TEST_F(ListImportExportTest, FolderImportBarCountsTheTopLevelEntries) {
   ASSERT_TRUE(MakeFolder(root_ + "empty/"));
   gJob.inputFolder = root_ + "empty/";
   ResetProgressResult();
-  ProgressDriver empty;
-  empty.window = kFolderImportWindow;
-  empty.bar = kFolderImportBar;
-  empty.Install();
+  const ProgressDriver& empty = Watch(Run::FolderImport);
   ImportFolderProgress();
   EXPECT_EQ(empty.maximum, 1);
   EXPECT_EQ(Status(), "Import complete, new files added: 0");

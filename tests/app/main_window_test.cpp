@@ -339,6 +339,18 @@ TEST_F(MainWindowTest, DroppedFoldersAreNeverRowsAndNamesStayWhole) {
   EXPECT_FALSE(InputFileMap.Contains(set));
 }
 
+TEST_F(MainWindowTest, DroppedNamesHoldingANulAreSkipped) {
+  // A file URL with %00: read up to the NUL, each would name something that was never dropped.
+  const std::string folder = temp_.path() + "set/";
+  ASSERT_TRUE(MakeFolder(folder));
+  Icon("set/inner.ico");
+  const std::string b = Icon("b.ico");
+  const std::string nul(1, '\0');
+  ASSERT_TRUE(DropFiles(kMainWindow, {folder + nul + "x", b + nul + ".ico", b}));
+  Pump();
+  EXPECT_EQ(Rows(), std::vector<std::string>{b});
+}
+
 TEST_F(MainWindowTest, DroppedFoldersAndFilesImportInTheOrderDropped) {
   const std::string a = temp_.path() + "A/";
   const std::string c = temp_.path() + "C/";

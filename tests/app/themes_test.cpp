@@ -9,9 +9,8 @@
 #include "platform/gui/window_layer.h"
 
 #include "support/test_util.h"
+#include "support/zip_writer.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,31 +27,8 @@
 
 namespace {
 
-struct ZipEntry {
-  std::string name;
-  std::string data;
-};
-
-// Theme archives are made here with libarchive's own writer, one case per archive.
-void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
-  archive* a = archive_write_new();
-  ASSERT_EQ(archive_write_set_format_zip(a), ARCHIVE_OK);
-  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-  for (const ZipEntry& e : entries) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, e.name.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(e.data.size()));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK);
-    if (!e.data.empty()) {
-      ASSERT_EQ(archive_write_data(a, e.data.data(), e.data.size()), static_cast<la_ssize_t>(e.data.size()));
-    }
-    archive_entry_free(entry);
-  }
-  ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
-  archive_write_free(a);
-}
+using ZipEntry = ziptest::Entry;
+using ziptest::WriteZip;
 
 // A PNG of one colour; rgb is 0xRRGGBB.
 std::string Png(int width, int height, uint32_t rgb) {
@@ -385,6 +361,73 @@ TEST_F(ThemesTest, DeclaredSizesAreNotTrusted) {
     EXPECT_EQ(GetImageSlot(5)->argb[0], 0xFF00FF00u);
   }
   ExpectOthersBuiltIn({5});
+}
+
+// A theme of a few kilobytes can name pictures of a thousand pixels a side for every slot. What
+// one theme puts into the slots is capped; entries beyond the cap, in archive order, count as
+// pictures that do not decode, and a small one after them still fits.
+TEST_F(ThemesTest, ThePixelsOfOneThemeAreCapped) {
+  const std::string big = Png(1024, 1024, 0x3366CC);
+  std::string cfg = "[Buttons]\nConvert=p0.png\nInFiles=p1.png\nInFolder=p2.png\n[Icons]\n";
+  for (size_t i = 0; i < MenuIconMap.size(); ++i) cfg += MenuIconMap[i].name + "=p" + std::to_string(i + 3) + ".png\n";
+  std::vector<ZipEntry> entries = {{"theme.cfg", Cfg(cfg)}};
+  const size_t count = 3 + MenuIconMap.size();
+  ASSERT_EQ(count, 25u);
+  for (size_t i = 0; i + 1 < count; ++i) entries.push_back({"p" + std::to_string(i) + ".png", big});
+  entries.push_back({"p" + std::to_string(count - 1) + ".png", Png(16, 16, 0x00FF00)});
+  Theme("t", entries);
+  std::string zip;
+  ASSERT_TRUE(ReadWholeFile(Gfx() + "t.zip", &zip));
+  EXPECT_LT(zip.size(), 1u << 20);
+
+  LoadTheme(true, true, true);
+  // The buttons take 4 MiB each and every icon entry 8 MiB (its menu and toolbar slots): p0 to
+  // p4 fill 28 MiB, p5 would pass 32 MiB, and so would each 1024-pixel entry after it.
+  size_t held = 0;
+  const std::vector<SlotCopy> now = Snapshot();
+  for (int slot = 0; slot < kImageSlotCount; ++slot) {
+    if (now[slot].filled && !(now[slot] == builtIn_[slot])) held += now[slot].image.argb.size() * sizeof(uint32_t);
+  }
+  EXPECT_LE(held, kMaxThemeDecodedBytes);
+  for (int slot : {2, 3, 4}) {
+    ASSERT_NE(GetImageSlot(slot), nullptr) << slot;
+    EXPECT_EQ(GetImageSlot(slot)->width, 1024) << slot;
+  }
+  for (size_t i = 0; i < MenuIconMap.size(); ++i) {
+    const IconMapEntry& e = MenuIconMap[i];
+    for (int slot : {e.slot, e.slot + kToolbarSlotOffset}) {
+      const SlotImage* s = GetImageSlot(slot);
+      if (i < 2) {
+        ASSERT_NE(s, nullptr) << e.name;
+        EXPECT_EQ(s->width, 1024) << e.name;
+      } else if (i + 1 < MenuIconMap.size()) {
+        EXPECT_EQ(s, nullptr) << e.name;
+      } else {
+        ASSERT_NE(s, nullptr) << e.name;
+        EXPECT_EQ(s->width, 16) << e.name;
+      }
+    }
+  }
+}
+
+// The scan reads each archive once and the load at start takes the chosen one from it; an archive
+// changed in between is read again, so the load never shows what the file no longer holds.
+TEST_F(ThemesTest, TheLoadAfterAScanSeesTheArchiveAsItIsNow) {
+  Theme("t", {{"theme.cfg", Cfg("[Theme]\nName=T\n[Icons]\nNew=n.png\n")}, {"n.png", Png(16, 16, 0xAA0000)}});
+  ScanThemes();
+  LoadTheme(true, true, true);
+  ASSERT_NE(GetImageSlot(5), nullptr);
+  EXPECT_EQ(GetImageSlot(5)->argb[0], 0xFFAA0000u);
+
+  ScanThemes();
+  Theme("t", {{"theme.cfg", Cfg("[Theme]\nName=T\n[Icons]\nNew=n.png\nCopy=c.png\n")},
+              {"n.png", Png(16, 16, 0x00BB00)},
+              {"c.png", Png(16, 16, 0x0000CC)}});
+  LoadTheme(true, true, true);
+  ASSERT_NE(GetImageSlot(5), nullptr);
+  EXPECT_EQ(GetImageSlot(5)->argb[0], 0xFF00BB00u);
+  ASSERT_NE(GetImageSlot(15), nullptr);
+  EXPECT_EQ(GetImageSlot(15)->argb[0], 0xFF0000CCu);
 }
 
 TEST_F(ThemesTest, NamesThatAreNotPlainCountAsAbsent) {

@@ -215,6 +215,23 @@ TEST(IconValidationTest, FileReaderAgreesWithMemoryAndRejectsWhatIsNoFile) {
   EXPECT_FALSE(ValidateIconFile(dir.File("missing.ico"), &frames));
   EXPECT_FALSE(ValidateIconFile(dir.path(), &frames));
   EXPECT_FALSE(ValidateIconData(nullptr, 0, &frames));
+
+  // Reading once gives the same verdict, and on success the very bytes that were checked.
+  for (const std::string& path : {dir.File("good.ico"), dir.File("cut.ico"), dir.File("empty.ico"),
+                                  dir.File("missing.ico"), dir.path()}) {
+    SCOPED_TRACE(path);
+    std::string bytes = "stale";
+    const bool valid = ValidateIconFile(path, &frames);
+    EXPECT_EQ(ReadValidIconFile(path, &bytes, &frames), valid);
+    if (valid) {
+      EXPECT_EQ(frames.size(), 2u);
+      const std::vector<uint8_t> onDisk = testutil::ReadFileBytes(path);
+      EXPECT_EQ(bytes, std::string(onDisk.begin(), onDisk.end()));
+    } else {
+      EXPECT_TRUE(bytes.empty());
+      EXPECT_TRUE(frames.empty());
+    }
+  }
 }
 
 }  // namespace

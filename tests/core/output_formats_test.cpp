@@ -1,10 +1,19 @@
 #include "core/output_formats.h"
 
+#include <FreeImage.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
 
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
+#include "core/convert_image.h"
 #include "core/format_lists.h"
+#include "queue_fixture.h"
+#include "support/ico_writer.h"
 
 namespace {
 
@@ -19,42 +28,89 @@ class OutputFormatsTest : public ::testing::Test {
   AppSettings saved_;
 };
 
-TEST_F(OutputFormatsTest, TableFollowsTheExtensionList) {
+TEST_F(OutputFormatsTest, ExtensionListIsTheTableOnceInItsOrder) {
+  BuildExtensionLists();  // a second start-up builds the same list, not a longer one
+  std::vector<std::string> inTable;
+  for (const OutputFormat& format : OutputFormatTable()) inTable.emplace_back(format.extension);
+  EXPECT_EQ(OutputExtensionList, inTable);
   ASSERT_EQ(OutputExtensionList.size(), 23u);
-  for (const std::string& ext : OutputExtensionList) {
-    const OutputFormat* e = FindOutputFormat(ext);
-    ASSERT_NE(e, nullptr) << ext;
-    EXPECT_EQ(e->extension, ext);
-    EXPECT_FALSE(std::string(e->description).empty());
-    EXPECT_FALSE(e->allowedDepths.empty());
-  }
-  struct Row {
-    const char* ext;
-    int32_t id;
-    const char* description;
-    std::vector<int32_t> depths;
-  };
-  const Row rows[] = {
-      {"bmp", 0, "Windows or OS/2 Bitmap", {1, 4, 8, 16, 24, 32}},
-      {"dds", 1079, "DirectDraw Surface", {32}},
-      {"jxr", 36, "JPEG XR Image Format", {1, 8, 16, 24, 32, 48, 96}},
-      {"pbm", 7, "Portable Bitmap", {1}},
-      {"pcx", 1064, "ZSoft Paintbrush", {24}},
-      {"psd", 1081, "Adobe Photoshop", {32}},
-      {"tga", 17, "Truevision Targa", {8, 16, 24, 32}},
-      {"webp", 35, "Google WebP Image Format", {24, 32}},
-      {"xpm", 23, "X11 Pixmap Format", {24}},
-  };
-  for (const Row& r : rows) {
-    const OutputFormat* e = FindOutputFormat(r.ext);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->formatId, r.id) << r.ext;
-    EXPECT_STREQ(e->description, r.description) << r.ext;
-    EXPECT_EQ(e->allowedDepths, r.depths) << r.ext;
-  }
-  EXPECT_EQ(FindOutputFormat("jpeg"), nullptr);
+  EXPECT_EQ(OutputExtensionList.front(), "bmp");  // the default output format
+
+  const OutputFormat* png = FindOutputFormat("png");
   InitOutputFormats();
-  EXPECT_EQ(FindOutputFormat("png")->formatId, 13);
+  EXPECT_EQ(FindOutputFormat("png"), png);  // rows stay where start-up found them
+  std::set<std::string> seen;
+  for (const std::string& ext : OutputExtensionList) {
+    EXPECT_TRUE(seen.insert(ext).second) << ext << " twice";
+    const OutputFormat* format = FindOutputFormat(ext);
+    ASSERT_NE(format, nullptr) << ext;
+    EXPECT_EQ(format->extension, ext);
+    EXPECT_NE(std::string(format->description), "") << ext;
+    EXPECT_EQ(NextAllowedBpp(ext, format->allowedDepths.back()), format->allowedDepths.back()) << ext;
+  }
+}
+
+// What a written file is, told from its content by the image library: each format, at each depth
+// it allows, is the format its extension names, whichever library wrote it.
+class OutputFilesTest : public QueueTest {
+ protected:
+  void SetUp() override {
+    QueueTest::SetUp();
+    ilInit();
+    iluInit();
+  }
+
+  static bool NamesExtension(FREE_IMAGE_FORMAT fif, const std::string& ext) {
+    const char* list = fif == FIF_UNKNOWN ? nullptr : FreeImage_GetFIFExtensionList(fif);
+    if (list == nullptr) return false;
+    std::stringstream names(list);
+    for (std::string name; std::getline(names, name, ',');) {
+      if (name == ext) return true;
+    }
+    return false;
+  }
+
+  static std::string NetpbmKind(const std::string& data) {
+    if (data.size() < 2 || data[0] != 'P') return "";
+    switch (data[1]) {
+      case '1': case '4': return "pbm";
+      case '2': case '5': return "pgm";
+      case '3': case '6': return "ppm";
+      default: return "";
+    }
+  }
+};
+
+TEST_F(OutputFilesTest, EveryFormatAtEachOfItsDepthsIsWrittenAsTheFormatItsExtensionNames) {
+  const std::string icon = root_ + "art.ico";
+  ASSERT_TRUE(icotest::WriteIco(icon, {icotest::BmpEntry(icotest::SampleArt(32, 32), 32)}));
+  for (const OutputFormat& format : OutputFormatTable()) {
+    const std::string ext = format.extension;
+    for (int32_t depth : format.allowedDepths) {
+      SCOPED_TRACE(ext + " at " + std::to_string(depth));
+      gJob.outputFolder = root_ + ext + std::to_string(depth) + "/";
+      ASSERT_TRUE(MakeFolder(gJob.outputFolder));
+      *OutputBppSetting(gSettings, ext) = depth;
+      ASSERT_TRUE(FillOutputTarget(ext, gJob.target));
+      gJob.currentFile = icon;
+      ASSERT_TRUE(ConvertImageFile());
+      const std::string written = gJob.outputFolder + "art." + ext;
+      FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(written.c_str(), 0);
+      if (fif == FIF_UNKNOWN && ext == "wbmp") {
+        // The format has no signature; its reader has to take the file.
+        FIBITMAP* read = FreeImage_Load(FIF_WBMP, written.c_str(), 0);
+        if (read != nullptr && FreeImage_GetWidth(read) == 32) fif = FIF_WBMP;
+        if (read != nullptr) FreeImage_Unload(read);
+      }
+      if (fif == FIF_PBM || fif == FIF_PBMRAW) {
+        // The library takes any netpbm file for its first netpbm kind; the magic number tells.
+        EXPECT_EQ(NetpbmKind(testutil::ReadFileText(written)), ext);
+        continue;
+      }
+      EXPECT_TRUE(NamesExtension(fif, ext))
+          << "read as " << (fif == FIF_UNKNOWN ? "nothing" : FreeImage_GetFormatFromFIF(fif));
+    }
+  }
 }
 
 TEST_F(OutputFormatsTest, IsOutputFormatIsExact) {

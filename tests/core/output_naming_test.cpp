@@ -118,6 +118,28 @@ TEST_F(OutputNamingTest, PathsFollowKeepSubfolders) {
   EXPECT_TRUE(std::regex_match(temp, std::regex("/out/sub/glintrove[a-j]+[a-z]{5}\\.png"))) << temp;
 }
 
+TEST_F(OutputNamingTest, NamesThatClimbOutOfTheOutputFolderAreTold) {
+  struct Case {
+    const char* path;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"/out/sub/a.png", true},        {"/out/sub/deeper/a.png", true},
+      {"/out/sub/..png", true},        {"/out/sub/a..b/...png", true},
+      {"/out/sub/../a.png", false},    {"/out/sub/x/../../a.png", false},
+      {"/out/sub/x/..", false},        {"/out/sub/..", false},
+      {"/out/sub//tmp/a.png", false},  {"/out/sub/", false},
+      // Outside the folder altogether, or in its parent's part of the path.
+      {"/elsewhere/a.png", false},     {"/out/a.png", false},
+  };
+  gSettings.keepSubfolders = 1;
+  for (const Case& c : cases) EXPECT_EQ(StaysInOutputFolder(c.path), c.stays) << c.path;
+  // The folder's own dots are the user's choice, not the mask's.
+  gJob.outputFolder = "/home/me/../out/";
+  gSettings.keepSubfolders = 0;
+  EXPECT_TRUE(StaysInOutputFolder("/home/me/../out/a.png"));
+}
+
 TEST_F(OutputNamingTest, UniqueNamesSpellTheDateValue) {
   int32_t before = NowDateValue();
   std::string a = MakeUniqueName("p", ".s");

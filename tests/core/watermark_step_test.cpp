@@ -1,11 +1,14 @@
 #include "core/app_settings.h"
 #include "core/conversion_job.h"
 #include "core/watermark_step.h"
+#include "platform/file_system.h"
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -429,4 +432,134 @@ TEST_F(PictureWatermarkTest, OnlyKnownPictureKindsLoad) {
   EXPECT_EQ(PixelAt(out.get(), 19, 9), (Rgb{255, 255, 255}));
 }
 
+// The bytes FreeImage writes for a picture in the given format.
+std::string Encoded(FIBITMAP* dib, FREE_IMAGE_FORMAT format) {
+  FIMEMORY* stream = FreeImage_OpenMemory();
+  std::string bytes;
+  if (FreeImage_SaveToMemory(format, dib, stream, 0)) {
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(stream, &data, &size);
+    bytes.assign(reinterpret_cast<const char*>(data), size);
+  }
+  FreeImage_CloseMemory(stream);
+  return bytes;
+}
+
+void PutLe(std::string& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Whole pictures that decode as they are, each a few kilobytes that declare 16000 x 16000 pixels.
+std::string HugePng() {
+  // One bit a pixel: the 32 MB of zero rows compress to a few dozen kilobytes.
+  Bitmap blank(FreeImage_Allocate(16000, 16000, 1));
+  return Encoded(blank.get(), FIF_PNG);
+}
+
+std::string HugeBmp() {
+  // 8-bit RLE whose only code ends the picture: every pixel is colour 0.
+  std::string bmp(14 + 40 + 256 * 4 + 2, '\0');
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  PutLe(bmp, 2, static_cast<uint32_t>(bmp.size()), 4);
+  PutLe(bmp, 10, 14 + 40 + 256 * 4, 4);
+  PutLe(bmp, 14, 40, 4);
+  PutLe(bmp, 18, 16000, 4);
+  PutLe(bmp, 22, 16000, 4);
+  PutLe(bmp, 26, 1, 2);
+  PutLe(bmp, 28, 8, 2);
+  PutLe(bmp, 30, 1, 4);  // BI_RLE8
+  PutLe(bmp, 34, 2, 4);
+  bmp[bmp.size() - 1] = 1;  // 00 01: end of picture
+  return bmp;
+}
+
+std::string HugeJpeg() {
+  // A real JPEG whose frame header then claims the size; the decoder fills what the data lacks.
+  std::string jpeg = Encoded(WhiteImage(16, 16).get(), FIF_JPEG);
+  for (size_t at = 2; at + 9 < jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    const size_t length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+      for (size_t i : {at + 5, at + 7}) {
+        jpeg[i] = static_cast<char>(16000 >> 8);
+        jpeg[i + 1] = static_cast<char>(16000 & 0xFF);
+      }
+      return jpeg;
+    }
+    at += 2 + length;
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+// Each kind of picture the loader reads can declare far more pixels than its file holds; the
+// loader refuses them from the header, and a page under such a picture is converted unmarked.
+TEST_F(PictureWatermarkTest, PicturesDeclaringTooManyPixelsCountAsUnloadable) {
+  const struct {
+    const char* name;
+    std::string (*make)();
+  } cases[] = {{"huge.png", HugePng}, {"huge.bmp", HugeBmp}, {"huge.jpg", HugeJpeg}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.File(c.name);
+    const std::string bytes = c.make();
+    ASSERT_LT(bytes.size(), 64u * 1024);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    EXPECT_FALSE(LoadWatermarkPicture(path));
+    gSettings.wmImage = path;
+    Bitmap out = ApplyWatermark(WhiteImage(20, 10, 32), 20, 10);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
+    EXPECT_EQ(PixelAt(out.get(), 17, 9), (Rgb{255, 255, 255}));
+  }
+}
+
+TEST(WatermarkPictureSizeTest, SidesAndPixelCountAreCapped) {
+  const struct {
+    uint64_t width, height;
+    bool allowed;
+  } cases[] = {
+      {1, 1, true},         {8192, 1, true},        {1, 8192, true},        {8193, 1, false},
+      {1, 8193, false},     {8192, 4096, true},     {8192, 4097, false},    {5792, 5792, true},
+      {5793, 5793, false},  {0, 5, false},          {5, 0, false},          {16000, 16000, false},
+      {std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WatermarkPictureSizeAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
+  }
+}
+
+// Within a run the picture is read and drawn once: the pages after the first get the same layer
+// even when the file has changed since, and the layer is what a fresh load draws.
+TEST_F(PictureWatermarkTest, ARunLoadsThePictureOnce) {
+  const Bitmap fresh = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  ASSERT_TRUE(fresh);
+  auto same = [&](FIBITMAP* out) {
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (!(PixelAt(out, x, y) == PixelAt(fresh.get(), x, y))) return false;
+    return true;
+  };
+  {
+    const WatermarkRunScope run;
+    Bitmap first = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(same(first.get()));
+    ASSERT_TRUE(RemoveFile(path_));
+    for (int page = 0; page < 3; ++page) {
+      Bitmap later = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+      ASSERT_TRUE(later);
+      EXPECT_TRUE(same(later.get())) << page;
+    }
+  }
+  // The next run reads the picture again, and now finds none.
+  const WatermarkRunScope next;
+  Bitmap out = ApplyWatermark(WhiteImage(20, 10), 20, 10);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(PixelAt(out.get(), 16, 8), (Rgb{255, 255, 255}));
+}
+
 }  // namespace
+

@@ -2,6 +2,7 @@
 // confirmed with OK is in config.ini after the program has ended, so the module and the
 // executable share one settings record.
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,19 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
+// The user stand-in, preloaded. A sanitizer build's runtime has to be the first library of the
+// process, so it goes before the stand-in.
+std::string Preloads() {
+  std::string preloads = GLINTROVE_PREFERENCES_DRIVER;
+#if defined(__SANITIZE_ADDRESS__)
+  Dl_info runtime{};
+  if (dladdr(dlsym(RTLD_DEFAULT, "__asan_init"), &runtime) != 0 && runtime.dli_fname != nullptr) {
+    preloads = std::string(runtime.dli_fname) + ":" + preloads;
+  }
+#endif
+  return preloads;
+}
+
 TEST(PreferencesEndToEnd, OkInTheRealModuleReachesConfigIni) {
   const fs::path root = fs::temp_directory_path() / ("gl_prefs_e2e_" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -39,7 +53,7 @@ TEST(PreferencesEndToEnd, OkInTheRealModuleReachesConfigIni) {
       "XDG_CONFIG_HOME=" + (root / "xdg").string(),
       "XDG_RUNTIME_DIR=" + (root / "run").string(),
       "QT_QPA_PLATFORM=offscreen",
-      "LD_PRELOAD=" GLINTROVE_PREFERENCES_DRIVER,
+      "LD_PRELOAD=" + Preloads(),
       "PATH=/usr/bin:/bin",
   };
   const std::string errPath = (root / "err.txt").string();

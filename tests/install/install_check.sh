@@ -48,6 +48,11 @@ if [[ $parts == *" icons "* ]]; then
     width=$(( 16#$(od -An -tx1 -j16 -N4 "$icon" | tr -d ' \n') ))
     height=$(( 16#$(od -An -tx1 -j20 -N4 "$icon" | tr -d ' \n') ))
     [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "${size}px icon is ${width}x${height}"
+    # Drawn at its size, an outline's edge goes from inside to outside within a pixel or two; an
+    # enlarged smaller picture spreads it over several, so no two neighbours differ much in alpha.
+    step=$(convert "$icon" -alpha extract \( +clone -roll +1+0 \) -compose difference -composite \
+      -format '%[fx:round(maxima*255)]' info:)
+    [ "$step" -ge 192 ] || fail "${size}px icon has soft edges only (steepest alpha step $step): scaled up, not drawn"
   done
 fi
 

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include <cstdlib>
 #include <ctime>
@@ -148,6 +155,105 @@ TEST_F(FileSystemTest, ReplaceLeavesAReadOnlyTargetAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+TEST_F(FileSystemTest, OnlyNothingOrAWritableRegularFileMayBeReplaced) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(WriteWholeFile(root_ + "file", "x"));
+  ASSERT_TRUE(WriteWholeFile(root_ + "read-only", "x"));
+  ASSERT_EQ(chmod((root_ + "read-only").c_str(), 0444), 0);
+  fs::create_directory(root_ + "folder");
+  ASSERT_EQ(mkfifo((root_ + "pipe").c_str(), 0666), 0);
+  fs::create_symlink(root_ + "file", root_ + "link");
+  fs::create_symlink(root_ + "gone", root_ + "dangling");
+  struct Case {
+    const char* name;
+    bool replaceable;
+  };
+  const Case cases[] = {
+      {"missing", true},   {"file", true},      {"link", true},   {"dangling", true},
+      {"folder", false},   {"pipe", false},     {"file/below", false},
+      // The superuser may write every file.
+      {"read-only", geteuid() == 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MayReplaceFile(root_ + c.name), c.replaceable) << c.name;
+  }
+  EXPECT_FALSE(MayReplaceFile(""));
+
+  // A refused target keeps what it is, and the finished file goes.
+  ASSERT_TRUE(WriteWholeFile(root_ + "finished", "new"));
+  EXPECT_FALSE(MoveIntoPlace(root_ + "finished", root_ + "pipe"));
+  EXPECT_FALSE(PathExists(root_ + "finished"));
+  EXPECT_TRUE(fs::is_fifo(root_ + "pipe"));
+  ASSERT_TRUE(WriteWholeFile(root_ + "finished", "new"));
+  EXPECT_TRUE(MoveIntoPlace(root_ + "finished", root_ + "file"));
+  std::string data;
+  ASSERT_TRUE(ReadWholeFile(root_ + "file", &data));
+  EXPECT_EQ(data, "new");
+  EXPECT_FALSE(PathExists(root_ + "finished"));
+}
+
+// Runs write in a child whose files may not grow past limit bytes, with SIGXFSZ ignored, so a
+// write beyond it fails with EFBIG as on a full disk; the child's exit status is write's result.
+bool WritesUnderFileSizeLimit(rlim_t limit, const std::function<bool()>& write) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const struct rlimit rl = {limit, limit};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(2);
+    _exit(write() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child did not run";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(FileSystemTest, AWriteCutShortFailsAndAReplacedFileKeepsItsOldContent) {
+  const std::string big(200000, 'n');
+  const std::string target = root_ + "config.ini";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& data)> write;
+  };
+  const Case cases[] = {
+      {"whole file", [&](const std::string& d) { return WriteWholeFile(root_ + "whole", d); }},
+      {"output file",
+       [&](const std::string& d) {
+         OutputFile file;
+         if (!OpenOutputFile(root_ + "output", &file)) return false;
+         // A library writing straight to the stream ignores the short write; the close does not.
+         fwrite(d.data(), 1, d.size(), file.stream);
+         return CloseOutputFile(&file);
+       }},
+      {"atomic replacement", [&](const std::string& d) { return ReplaceFileAtomically(target, d); }},
+      {"atomic piecewise",
+       [&](const std::string& d) {
+         AtomicFileWriter writer;
+         if (!BeginAtomicFile(&writer, target, NewFileAccess::Ordinary)) return false;
+         for (size_t at = 0; at < d.size(); at += 1000) {
+           if (!WriteAtomicFile(&writer, std::string_view(d).substr(at, 1000))) {
+             AbandonAtomicFile(&writer);
+             return false;
+           }
+         }
+         return CommitAtomicFile(&writer);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteWholeFile(target, "old settings"));
+    EXPECT_TRUE(WritesUnderFileSizeLimit(100000, [&] { return c.write("small"); }));
+    ASSERT_TRUE(WriteWholeFile(target, "old settings"));
+    EXPECT_FALSE(WritesUnderFileSizeLimit(100000, [&] { return c.write(big); }));
+    std::string data;
+    ASSERT_TRUE(ReadWholeFile(target, &data));
+    EXPECT_EQ(data, "old settings");
+    std::vector<std::string> names = testutil::EntryNames(root_);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(),
+                             [](const std::string& n) { return n.find(".config.ini.") == 0; }));
+  }
 }
 
 TEST(DateValueTest, LocalWallClockConversion) {

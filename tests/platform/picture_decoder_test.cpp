@@ -101,6 +101,35 @@ TEST(PictureDecoderTest, RefusesDamagedAndOversizedPictures) {
   }
 }
 
+TEST(PictureDecoderTest, DeclaredSizeComesFromTheHeaderAlone) {
+  std::string claimsHuge = Bmp(2, 2, 24, std::string(16, '\0'));
+  for (int i = 0; i < 4; ++i) claimsHuge[18 + i] = static_cast<char>(30000 >> (8 * i));
+  const struct {
+    const char* what;
+    std::string data;
+    bool found;
+    int64_t width, height;
+  } cases[] = {
+      {"png", Png(7, 3), true, 7, 3},
+      {"png header only", Png(7, 3).substr(0, 24), true, 7, 3},
+      {"bmp", Bmp(5, 2, 24, std::string(32, '\0')), true, 5, 2},
+      {"bmp top row first", Bmp(5, 2, 24, std::string(32, '\0'), true), true, 5, 2},
+      {"bmp claiming more than it holds", claimsHuge, true, 30000, 2},
+      {"png cut in its header", Png(7, 3).substr(0, 23), false, 0, 0},
+      {"bmp cut in its header", Bmp(5, 2, 24, "").substr(0, 25), false, 0, 0},
+      {"neither", "GIF89a and more bytes than a header", false, 0, 0},
+      {"empty", "", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t width = 0, height = 0;
+    EXPECT_EQ(PictureDeclaredSize(c.data, &width, &height), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(width, c.width) << c.what;
+      EXPECT_EQ(height, c.height) << c.what;
+    }
+  }
+}
+
 TEST(PictureDecoderTest, PngKeepsStraightAlpha) {
   DecodedPicture picture;
   ASSERT_TRUE(DecodePicture(Png(kMaxPictureSide, 2), &picture));

@@ -1,9 +1,12 @@
 // Draws the program's own pictures: the About banner, the button images and the menu and toolbar
 // icons, in two colour schemes. The first scheme's banner, buttons and 16-pixel icons are the
 // built-in set (committed beside this file and embedded at build time); each scheme at every
-// toolbar size also becomes a theme archive for gfx/. A contact sheet shows them all for review.
+// toolbar size also becomes a theme archive for gfx/. The Convert button's picture is also the
+// program's icon for desktops, drawn at each size they ask for (--desktop-icons, run by the
+// build). A contact sheet shows them all for review.
 //
 //   make_pictures <pictures folder> <gfx folder> [contact sheet .png]
+//   make_pictures --desktop-icons <folder> <size>...
 //
 // Icons are designed on a 16-unit grid and scaled to each size, with outlines and box edges kept
 // on whole pixels so that the small sizes stay crisp.
@@ -17,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -707,17 +712,25 @@ CanvasPtr DrawIcon(const IconDef& icon, const Scheme& scheme, int size) {
 
 // ---- button images ----
 
-// The Convert button: the cycle arrows of the Convert command round a picture.
-CanvasPtr DrawConvertButton(const Scheme& c) {
-  CanvasPtr canvas = CreateCanvas(64, 64);
-  Painter p{canvas.get(), 64, 4};
+// The Convert button: the cycle arrows of the Convert command round a picture. It is also the
+// program's icon for desktops, drawn at each size they ask for.
+CanvasPtr DrawConvertButton(const Scheme& c, int size) {
+  CanvasPtr canvas = CreateCanvas(size, size);
+  Painter p{canvas.get(), size, size / 16.0};
   const double l = p.Line();
   // The picture: a card with a sky, a sun and two hills.
-  const double px = 4.6, py = 4.9, pw = 6.8, ph = 6.2;
+  double px = 4.6, py = 4.9, pw = 6.8, ph = 6.2;
+  if (size < 48) {
+    // A card of a few pixels stays crisp only with its edges on whole pixels.
+    px = p.Snap(px);
+    py = p.Snap(py);
+    pw = p.Snap(pw);
+    ph = p.Snap(ph);
+  }
   auto frame = [&](double d) { return Shape().Add(RoundRect(px + d, py + d, pw - 2 * d, ph - 2 * d, 0.9)); };
   Body(p, frame, c.paperEdge, c.paperTop, c.paperBottom, py, py + ph);
-  CanvasPtr scene = CreateCanvas(64, 64);
-  Painter sp{scene.get(), 64, 4};
+  CanvasPtr scene = CreateCanvas(size, size);
+  Painter sp{scene.get(), size, p.s};
   const double ix = px + 1.7 * l, iy = py + 1.7 * l, iw = pw - 3.4 * l, ih = ph - 3.4 * l;
   sp.Gradient(Shape().Add(RoundRect(ix, iy, iw, ih, 0.4)), Rgb(c.accentLight), Rgb(0xFFFFFF), iy, iy + ih);
   sp.Fill(Shape().Add(Circle(ix + iw * 0.74, iy + ih * 0.3, 0.85)), Rgb(c.gold));
@@ -905,7 +918,7 @@ void WriteContactSheet(const std::string& path) {
       DrawCanvas(*sheet, *i32, x + 26, yy + 4, 255, DrawMode::Blend);
     }
     y += 70 + (16 + 24 + 32 + 48 + 64 + 30) + 60;
-    CanvasPtr convert = DrawConvertButton(scheme);
+    CanvasPtr convert = DrawConvertButton(scheme, 64);
     DrawCanvas(*sheet, *convert, 10, y, 255, DrawMode::Blend);
     CanvasPtr files = DrawButtonFromIcon(DrawInFiles, scheme, 48);
     DrawCanvas(*sheet, *files, 90, y + 8, 255, DrawMode::Blend);
@@ -919,11 +932,32 @@ void WriteContactSheet(const std::string& path) {
   WriteFile(path, Png(*sheet));
 }
 
+// The program's icon for desktops: <folder>/<size>/glintrove.png for each size.
+int WriteDesktopIcons(const std::string& folder, char** sizes, int count) {
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    const int size = std::atoi(sizes[i]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "make_pictures: bad icon size %s\n", sizes[i]);
+      return 2;
+    }
+    const std::string dir = folder + "/" + std::to_string(size);
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    ok &= WriteFile(dir + "/glintrove.png", Png(*DrawConvertButton(kSchemes[0], size)));
+  }
+  if (!ok) std::fprintf(stderr, "writing failed\n");
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--desktop-icons") return WriteDesktopIcons(argv[2], argv + 3, argc - 3);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_pictures <pictures folder> <gfx folder> [contact sheet .png]\n");
+    std::fprintf(stderr,
+                 "usage: make_pictures <pictures folder> <gfx folder> [contact sheet .png]\n"
+                 "       make_pictures --desktop-icons <folder> <size>...\n");
     return 2;
   }
   const std::string pictures = std::string(argv[1]) + "/";
@@ -932,7 +966,7 @@ int main(int argc, char** argv) {
 
   const Scheme& builtIn = kSchemes[0];
   ok &= WriteFile(pictures + "banner.bmp", Bmp24(*DrawBanner(builtIn)));
-  ok &= WriteFile(pictures + "button_convert.png", Png(*DrawConvertButton(builtIn)));
+  ok &= WriteFile(pictures + "button_convert.png", Png(*DrawConvertButton(builtIn, 64)));
   ok &= WriteFile(pictures + "button_infiles.png", Png(*DrawButtonFromIcon(DrawInFiles, builtIn, 48)));
   ok &= WriteFile(pictures + "button_infolder.png", Png(*DrawButtonFromIcon(DrawInFolder, builtIn, 48)));
   for (const IconDef& icon : kIcons) {
@@ -942,7 +976,7 @@ int main(int argc, char** argv) {
   for (const Scheme& scheme : kSchemes) {
     std::vector<ArchiveFile> files;
     files.push_back({"theme.cfg", ThemeConfig(scheme)});
-    files.push_back({"button_convert.png", Png(*DrawConvertButton(scheme))});
+    files.push_back({"button_convert.png", Png(*DrawConvertButton(scheme, 64))});
     files.push_back({"button_infiles.png", Png(*DrawButtonFromIcon(DrawInFiles, scheme, 48))});
     files.push_back({"button_infolder.png", Png(*DrawButtonFromIcon(DrawInFolder, scheme, 48))});
     for (const IconDef& icon : kIcons) {
