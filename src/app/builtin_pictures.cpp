@@ -1,7 +1,9 @@
 // The pictures stored in the program, embedded from src/resources/pictures at build time.
+#include "app/builtin_pictures.h"
 #include "app/themes.h"
 #include "core/icon_maps.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/window_layer.h"
 #include "platform/picture_decoder.h"
 #include "platform/text.h"
 
@@ -20,19 +22,27 @@ struct EmbeddedPicture {
 
 constexpr int kBannerSlot = 0;
 
-// A slot whose picture is missing or damaged stays empty: every user of a slot copes with that.
-void LoadEmbedded(int slot, std::string_view name) {
+// An empty picture when the name is missing or its data damaged.
+SlotImage DecodeEmbedded(std::string_view name) {
   for (const EmbeddedPicture& p : kEmbeddedPictures) {
     if (name != p.name) continue;
     DecodedPicture picture;
     if (DecodePicture(std::string_view(reinterpret_cast<const char*>(p.data), p.size), &picture)) {
-      SetImageSlot(slot, SlotImage{picture.width, picture.height, std::move(picture.argb)});
-    } else {
-      ClearImageSlot(slot);
+      return SlotImage{picture.width, picture.height, std::move(picture.argb)};
     }
-    return;
+    break;
   }
-  ClearImageSlot(slot);
+  return {};
+}
+
+// A slot whose picture is missing or damaged stays empty: every user of a slot copes with that.
+void LoadEmbedded(int slot, std::string_view name) {
+  SlotImage picture = DecodeEmbedded(name);
+  if (picture.argb.empty()) {
+    ClearImageSlot(slot);
+  } else {
+    SetImageSlot(slot, std::move(picture));
+  }
 }
 
 }  // namespace
@@ -48,4 +58,13 @@ int LoadBuiltinImages() {
     LoadEmbedded(e.slot + kToolbarSlotOffset, file);
   }
   return 0;
+}
+
+bool SetBuiltinProgramIcon() {
+  // The same picture the installed desktop icons are drawn from, so the task bar and the
+  // application menu show one icon.
+  const SlotImage picture = DecodeEmbedded("button_convert.png");
+  if (picture.argb.empty()) return false;
+  SetProgramIcon(picture);
+  return true;
 }

@@ -135,6 +135,14 @@ void OnInputFileAccepted(const std::string& path) { QueueAcceptedFile(path); }
 
 void WakeUiThreadForAcceptedFiles() { RunOnUiThread(&DrainAcceptedInputFiles); }
 
+// Without the main window accepted files have no rows to go to, and a drain would take the empty
+// text of a box that is gone for "no output folder yet" and overwrite the job's output folder.
+void StopReportingAcceptedFiles() {
+  SetInputFileAcceptedHook(nullptr);
+  SetAcceptedFilesWake(nullptr);
+  TakeAcceptedFiles();
+}
+
 }  // namespace
 
 MainWindowMetrics MainMetrics() { return Metrics(); }
@@ -257,6 +265,12 @@ void FillOutputFolders() {
   SetControlState(kOutputFolderBox, items.items.empty() ? -1 : items.selected);
 }
 
+void ForgetOutputFolders() {
+  ClearControlItems(kOutputFolderBox);
+  AddControlItem(kOutputFolderBox, -1, std::string());
+  SetControlState(kOutputFolderBox, 0);
+}
+
 void ApplyMainImages() {
   SetControlImage(kConvertButton, FindIconSlot(ButtonImageMap, "Convert"));
   const int folderSlot = MenuSlot("FavFolder");
@@ -306,6 +320,7 @@ void StartMainWindow() {
   InitOutputFormats();
   SetAcceptedFilesWake(&WakeUiThreadForAcceptedFiles);
   SetInputFileAcceptedHook(&OnInputFileAccepted);
+  WhenWindowCloses(kMainWindow, &StopReportingAcceptedFiles);
   if (gSettings.isMaximized) SetWindowState(kMainWindow, kWindowMaximized);
   if (gSettings.recentOutFolders.empty()) AddControlItem(kOutputFolderBox, -1, std::string());
   FillOutputFormatCombo(kOutputFormatBox, true);

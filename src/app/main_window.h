@@ -37,6 +37,9 @@ void FillOutputFormatCombo(int control, bool withDescriptions);
 void ApplyMainImages();
 // Refills the output-folder box from "Recent Out Folders"; an empty list leaves the box as it is.
 void FillOutputFolders();
+// Shows the output-folder box as a start with no recent folders does (one empty item), for a list
+// that was emptied.
+void ForgetOutputFolders();
 
 // Rows for the files AddInputFile accepted (on any thread) since the last drain, in order of
 // acceptance; the first one while the output-folder box is empty also sets the output folder.

@@ -644,6 +644,8 @@ void PressDefaults() {
   if (gSettings.uiSize != oldSize) gJob.interfaceChange = 2;
   if (gSettings.uiTheme != oldTheme) gJob.interfaceChange = 1;
   FillOutputFormatCombo(kPreferencesOutputFormatList, false);
+  // The default list of recent folders is empty, and filling the box from an empty list keeps it.
+  ForgetOutputFolders();
   SaveSettings();
   ApplyInterfaceChanges();
   ClosePreferencesWindow();

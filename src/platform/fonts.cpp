@@ -10,7 +10,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -42,44 +41,39 @@ bool StartFontLibraries() {
   return true;
 }
 
-// The requested family and the families the configuration binds to it strongly (the metric
-// aliases such as Arial -> Liberation Sans). Weakly bound ones are the generic fallbacks.
-std::vector<std::string> AcceptedFamilies(FcPattern* substituted) {
-  std::vector<std::string> out;
-  FcPatternIter it;
-  if (!FcPatternFindIter(substituted, &it, FC_FAMILY)) return out;
-  int n = FcPatternIterValueCount(substituted, &it);
-  for (int i = 0; i < n; ++i) {
-    FcValue v;
-    FcValueBinding binding;
-    if (FcPatternIterGetValue(substituted, &it, i, &v, &binding) != FcResultMatch) continue;
-    if (v.type != FcTypeString) continue;
-    if (i == 0 || binding != FcValueBindingWeak) out.emplace_back(reinterpret_cast<const char*>(v.u.s));
+// A face of the fontconfig pattern at the size, or nullptr when its file does not open as a
+// scalable face or the size cannot be set.
+FontFace* OpenMatchedFace(FcPattern* match, const std::string& family, int sizePoints, int flags) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+  int index = 0;
+  FcBool embolden = FcFalse;
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+  FT_Face face = nullptr;
+  if (FT_New_Face(gFreeType, reinterpret_cast<const char*>(file), index, &face) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(face) ||
+      FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(sizePoints) * 64, 96, 96) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
   }
-  return out;
-}
-
-// Family names compare as fontconfig compares them: ignoring case and blanks.
-bool SameFamily(const char* a, const char* b) {
-  for (;;) {
-    while (*a == ' ') ++a;
-    while (*b == ' ') ++b;
-    if (!*a || !*b) return !*a && !*b;
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    ++a, ++b;
-  }
-}
-
-bool FamilyAccepted(FcPattern* match, const std::vector<std::string>& accepted) {
+  auto* font = new FontFace;
+  font->face = face;
+  font->flags = flags;
+  font->embolden = embolden == FcTrue;
+  // Named as fontconfig names it, which is how every other program on the desktop lists it.
   FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    for (const std::string& a : accepted) {
-      if (SameFamily(reinterpret_cast<const char*>(name), a.c_str())) return true;
-    }
+  if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+    font->family = reinterpret_cast<const char*>(name);
+  } else {
+    font->family = face->family_name ? face->family_name : family;
   }
-  return false;
+  return font;
 }
 
+// The family when it is installed, otherwise the face fontconfig offers in its place, as a
+// desktop answers a request for a font it does not have with its closest one. Only when not a
+// single candidate opens does the load fail.
 FontFace* OpenFace(const std::string& family, int sizePoints, int flags) {
   if (family.empty() || sizePoints <= 0 || sizePoints > kMaxFontPoints || !StartFontLibraries()) {
     return nullptr;
@@ -92,34 +86,27 @@ FontFace* OpenFace(const std::string& family, int sizePoints, int flags) {
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(gFontConfig, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
-  std::vector<std::string> accepted = AcceptedFamilies(pattern);
-
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(gFontConfig, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return nullptr;
 
   FontFace* font = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  FcBool embolden = FcFalse;
-  if (FamilyAccepted(match, accepted) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-    FT_Face face = nullptr;
-    if (FT_New_Face(gFreeType, reinterpret_cast<const char*>(file), index, &face) == 0) {
-      if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(sizePoints) * 64, 96, 96) == 0) {
-        font = new FontFace;
-        font->face = face;
-        font->flags = flags;
-        font->embolden = embolden == FcTrue;
-        font->family = face->family_name ? face->family_name : family;
-      } else {
-        FT_Done_Face(face);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(gFontConfig, pattern, &result)) {
+    font = OpenMatchedFace(match, family, sizePoints, flags);
+    FcPatternDestroy(match);
+  }
+  // The best match can be a file that no longer reads or a bitmap-only face; the sorted list
+  // (dearer to build) holds the next best.
+  if (!font) {
+    if (FcFontSet* sorted = FcFontSort(gFontConfig, pattern, FcTrue, nullptr, &result)) {
+      for (int i = 0; i < sorted->nfont && !font; ++i) {
+        FcPattern* candidate = FcFontRenderPrepare(gFontConfig, pattern, sorted->fonts[i]);
+        if (!candidate) continue;
+        font = OpenMatchedFace(candidate, family, sizePoints, flags);
+        FcPatternDestroy(candidate);
       }
+      FcFontSetDestroy(sorted);
     }
   }
-  FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
   return font;
 }
 
@@ -172,6 +159,14 @@ const FontFace* GetFont(int slot) {
   if (slot < 0 || slot >= kFontSlotCount) return nullptr;
   std::lock_guard<std::mutex> lock(gFontMutex);
   return gSlots[slot];
+}
+
+std::string MatchFontFamily(const std::string& family, int flags) {
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  FontFace* font = OpenFace(family, 12, flags);
+  std::string name = font ? font->family : std::string();
+  CloseFace(font);
+  return name;
 }
 
 std::string FontFamilyName(const FontFace& font) { return font.family; }

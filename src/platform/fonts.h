@@ -21,10 +21,13 @@ inline constexpr int kMaxFontPoints = 0xFFFF * 72 / 96;
 
 struct FontFace;
 
-// Loads family/size/attributes into a slot, replacing what it held. Fails (and leaves the slot
-// empty) when neither the family nor one of its configured metric aliases is installed: the
-// arbitrary fallback face fontconfig would offer does not count.
+// Loads family/size/attributes into a slot, replacing what it held: the family when it is
+// installed, otherwise fontconfig's match for the name (its metric alias, such as Liberation Sans
+// for Arial, or its closest face). Fails (and leaves the slot empty) only when no face opens at
+// all: no fonts, no readable file, a size the font library cannot set.
 bool LoadFont(int slot, const std::string& family, int sizePoints, int flags);
+// The family LoadFont would draw the name in, as fontconfig names it; empty when none opens.
+std::string MatchFontFamily(const std::string& family, int flags);
 void FreeFont(int slot);
 // The slot's face, or nullptr when it is empty or out of range.
 const FontFace* GetFont(int slot);

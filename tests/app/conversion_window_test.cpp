@@ -155,10 +155,11 @@ TEST_F(ConversionWindowTest, RefusalsComeInOrderWithTheirWarnings) {
          gSettings.imageHeight = 0;
        },
        "Invalid resize height value!", "Conversion stopped"},
-      {"font that cannot be loaded",
+      {"font at a size the font library cannot set",
        [](ConversionWindowTest&) {
          gSettings.doWatermark = 1;
          gSettings.wmFont = "No Such Family Qx";
+         gSettings.wmFontSize = kMaxFontPoints + 1;
        },
        "Unable to load selected font for a watermark: No Such Family Qx", "Preparing..."},
       {"no watermark picture",
@@ -349,19 +350,26 @@ TEST_F(ConversionWindowTest, ClosingAfterTheWorkerEndedStillShowsTheEnd) {
   EXPECT_TRUE(IsWindowEnabled(kMainWindow));
 }
 
-TEST_F(ConversionWindowTest, TextWatermarkFontIsReleasedAfterTheRun) {
-  Queue(Icons(1));
-  gSettings.doWatermark = 1;
-  gSettings.wmFont = "Liberation Sans";
-  gSettings.wmText = "W";
-  RunDriver run;
-  run.total = 1;
-  run.enterAtEnd = true;
-  run.Install();
-  StartConversion();
-  EXPECT_EQ(run.end.fileLine, "Files converted: 1 of 1");
-  EXPECT_FALSE(IsWindowOpen(kConversionWindow));
-  EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
+// The offered fonts include ones a Linux desktop lacks (Tahoma, Verdana); each converts in the
+// face fontconfig matches for it.
+TEST_F(ConversionWindowTest, EveryOfferedWatermarkFontConvertsAndIsReleasedAfterTheRun) {
+  for (const char* font : {"Liberation Sans", "Arial", "Tahoma", "Verdana"}) {
+    SCOPED_TRACE(font);
+    InputFileMap.Clear();
+    ClearControlItems(kFileList);
+    Queue(Icons(1));
+    gSettings.doWatermark = 1;
+    gSettings.wmFont = font;
+    gSettings.wmText = "W";
+    RunDriver run;
+    run.total = 1;
+    run.enterAtEnd = true;
+    run.Install();
+    StartConversion();
+    EXPECT_EQ(run.end.fileLine, "Files converted: 1 of 1");
+    EXPECT_FALSE(IsWindowOpen(kConversionWindow));
+    EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
+  }
 }
 
 TEST_F(ConversionWindowTest, OutputsEqualAConsoleRunOfTheSameIcons) {

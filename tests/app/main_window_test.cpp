@@ -1,6 +1,9 @@
 // The main window driven as a user would, on the offscreen platform.
 #include "app/main_window.h"
 
+#include "app/builtin_pictures.h"
+
+#include "app/accepted_files.h"
 #include "app/main_loop.h"
 #include "app/maker_pages.h"
 #include "app/themes.h"
@@ -20,6 +23,7 @@
 #include "platform/program_path.h"
 #include "platform/text.h"
 #include "platform/gui/gui_inspection.h"
+#include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 
 #include "app/dialog_answers.h"
@@ -47,6 +51,31 @@ class MainWindowTest : public MainWindowFixture {
     return path;
   }
 };
+
+TEST_F(MainWindowTest, ProgramIconIsTheBuiltinConvertPictureAndStaysWithATheme) {
+  ASSERT_TRUE(SetBuiltinProgramIcon());
+  const std::vector<int> sizes = WindowIconSizes(kMainWindow);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.front(), 16);
+  EXPECT_EQ(sizes.back(), GetImageSlot(ButtonImageMap.front().slot)->width);
+  // A theme repaints the buttons, not the program's icon.
+  SetImageSlot(ButtonImageMap.front().slot, SlotImage{8, 8, std::vector<uint32_t>(64, 0xFF000000u)});
+  EXPECT_EQ(WindowIconSizes(kMainWindow), sizes);
+  SetProgramIcon(SlotImage{});
+}
+
+// Files accepted after the main window closed (a later conversion in the same process) reach no
+// box: the job's output folder stays as it was set.
+TEST_F(MainWindowTest, ClosingTheMainWindowStopsTakingAcceptedFiles) {
+  AddInputFile(Icon("before.ico"));
+  CloseWindow(kMainWindow);
+  gJob.outputFolder = temp_.File("kept/");
+  ASSERT_TRUE(AddInputFile(Icon("after.ico")));
+  DrainPostedWork();
+  DrainAcceptedInputFiles();
+  EXPECT_EQ(gJob.outputFolder, temp_.File("kept/"));
+  EXPECT_TRUE(TakeAcceptedFiles().empty());
+}
 
 TEST_F(MainWindowTest, TitleAndMinimumSizeLayout) {
   EXPECT_EQ(GetWindowTitle(kMainWindow), "Pellucimorph Glintrove 2.6");

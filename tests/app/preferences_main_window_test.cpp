@@ -1,6 +1,7 @@
 // The Preferences window over the real main window, reached through the main loop's dispatch.
 #include "app/main_loop.h"
 #include "app/main_window.h"
+#include "app/recent_out_folders.h"
 #include "app/themes.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
@@ -118,6 +119,28 @@ TEST_F(PreferencesMainWindowTest, DefaultsShowBmpInTheMainWindow) {
   EXPECT_EQ(gSettings.outputFormat, "bmp");
   EXPECT_EQ(GetControlState(kOutputFormatBox), 0);
   EXPECT_NE(testutil::ReadFileText(gSettings.settingsFilePath).find("Format = bmp"), std::string::npos);
+}
+
+// The default list of recent folders is empty; the box must not go on offering the old ones.
+TEST_F(PreferencesMainWindowTest, DefaultsEmptyTheOutputFolderBoxWithTheList) {
+  gSettings.recentOutFolders = "/work/out/\t/work/old/";
+  gJob.outputFolder = "/work/out/";
+  FillOutputFolders();
+  ASSERT_EQ(CountControlItems(kOutputFolderBox), 2);
+  ASSERT_TRUE(ChooseMenuItem(kMainWindow, kCmdPreferences));
+  Pump();
+  QueueDialogAnswer(ButtonAnswer(kAnswerYes));
+  ASSERT_TRUE(ClickControl(342));
+  Pump();
+  EXPECT_EQ(gSettings.recentOutFolders, "");
+  ASSERT_EQ(CountControlItems(kOutputFolderBox), 1);
+  EXPECT_EQ(GetControlText(kOutputFolderBox), "");
+  // The next folder starts the list and the box afresh.
+  ASSERT_TRUE(AddRecentOutputFolder("/work/new/"));
+  gJob.outputFolder = "/work/new/";
+  FillOutputFolders();
+  ASSERT_EQ(CountControlItems(kOutputFolderBox), 1);
+  EXPECT_EQ(GetControlText(kOutputFolderBox), "/work/new/");
 }
 
 // The reload after Defaults depends on the theme in effect, not on what the list showed: the

@@ -411,6 +411,29 @@ TEST_F(PreferencesWindowTest, TheCustomTimestampRowFollowsTheTimestampChoice) {
   EXPECT_FALSE(IsControlEnabled(332));
 }
 
+// A stored timestamp whose local time a daylight-saving change skips or repeats survives open and
+// OK in any zone.
+TEST_F(PreferencesWindowTest, OpenAndOkKeepsATimestampInADaylightSavingGapOrOverlap) {
+  struct Case {
+    const char* zone;
+    int32_t stamp;
+  } cases[] = {
+      {"America/New_York", 1615689000},  // 2021-03-14 02:30, skipped
+      {"America/New_York", 1636248600},  // 2021-11-07 01:30, twice
+      {"Europe/Berlin", 1616898600},     // 2021-03-28 02:30, skipped
+      {"Europe/Berlin", 1635647400},     // 2021-10-31 02:30, twice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.stamp));
+    testutil::ScopedTimeZone zone(c.zone);
+    gSettings.fileTimestamp = 2;
+    gSettings.customTimestamp = c.stamp;
+    Open(8);
+    ASSERT_TRUE(Click(kOk));
+    EXPECT_EQ(gSettings.customTimestamp, c.stamp);
+  }
+}
+
 // The timestamp is a signed 32-bit count: the picker offers no date it cannot hold.
 TEST_F(PreferencesWindowTest, TheDatePickerStaysInsideThe32BitRange) {
   gSettings.fileTimestamp = 2;

@@ -96,7 +96,7 @@ TEST_F(WatermarkStepTest, FontFlagsOfStyleAndEffect) {
   for (auto [effect, flags] : effects) EXPECT_EQ(GetFontEffectFlags(effect), flags) << effect;
 }
 
-TEST_F(WatermarkStepTest, FontSlotLoadsOnlyKnownFamilies) {
+TEST_F(WatermarkStepTest, FontSlotLoadsTheFamilyOrItsClosestFace) {
   gSettings.wmFontStyle = 3;
   gSettings.wmFontEffect = 1;
   EXPECT_TRUE(LoadWatermarkFont());
@@ -104,6 +104,9 @@ TEST_F(WatermarkStepTest, FontSlotLoadsOnlyKnownFamilies) {
   ReleaseWatermarkFont();
   EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
   gSettings.wmFont = "No Such Family Anywhere";
+  EXPECT_TRUE(LoadWatermarkFont());
+  EXPECT_NE(GetFont(kWatermarkFontSlot), nullptr);
+  gSettings.wmFont = "";
   EXPECT_FALSE(LoadWatermarkFont());
   EXPECT_EQ(GetFont(kWatermarkFontSlot), nullptr);
 }

@@ -49,8 +49,11 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    return {"HOME=" + home_.path(), "XDG_RUNTIME_DIR=" + home_.File("run"),
-            "XDG_CONFIG_HOME=" + home_.File("config"), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    std::vector<std::string> env{"HOME=" + home_.path(), "XDG_RUNTIME_DIR=" + home_.File("run"),
+                                 "XDG_CONFIG_HOME=" + home_.File("config"), "PATH=/usr/bin:/bin",
+                                 "LANG=C.UTF-8"};
+    env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
+    return env;
   }
 
   Result Run(const std::vector<std::string>& params) {
@@ -80,6 +83,7 @@ class ProgramTest : public ::testing::Test {
 
   testutil::TempDir home_;
   testutil::TempDir work_;
+  std::vector<std::string> extraEnv_;
 };
 
 TEST_F(ProgramTest, ModesPrintExactly) {
@@ -397,6 +401,35 @@ TEST_F(ProgramTest, TransparentCornersTurnWhiteUnderFrameAndWatermark) {
   const std::vector<uint8_t> plain = testutil::ReadFileBytes(Path("plain/flat.png"));
   EXPECT_FALSE(plain.empty());
   EXPECT_EQ(plain, testutil::ReadFileBytes(Path("framed/flat.png")));
+}
+
+// The default font list names fonts of another platform; each draws in fontconfig's match for
+// it. Only a system where no face opens at all refuses the font.
+TEST_F(ProgramTest, WatermarkFontsThatAreNotInstalledDrawInTheirClosestFace) {
+  WriteIcon("icons/a.ico");
+  for (const char* font : {"Arial", "Tahoma", "Verdana", "Glintrove Imaginary Sans"}) {
+    SCOPED_TRACE(font);
+    fs::remove_all(Path("out"));
+    MakeFolder("out");
+    const Result r = Run({"-q", "-i", "icons/", "-o", "out/", "-c", "png", "--wm-text=Hello",
+                          std::string("--wm-font=") + font});
+    EXPECT_EQ(r.out, Lines{});
+    EXPECT_TRUE(fs::is_regular_file(Path("out/a[1].png")));
+    EXPECT_TRUE(fs::is_regular_file(Path("out/a[2].png")));
+  }
+
+  // A font configuration that knows no fonts.
+  testutil::WriteFileText(Path("fonts.conf"),
+                          "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Path("fontcache") +
+                              "</cachedir></fontconfig>\n");
+  extraEnv_ = {"FONTCONFIG_FILE=" + Path("fonts.conf")};
+  fs::remove_all(Path("out"));
+  MakeFolder("out");
+  EXPECT_EQ(Run({"-q", "-i", "icons/", "-o", "out/", "-c", "png", "--wm-text=Hello",
+                 "--wm-font=Arial"})
+                .out,
+            Lines{"Error: Invalid watermark font"});
+  EXPECT_TRUE(fs::is_empty(Path("out")));
 }
 
 TEST_F(ProgramTest, PauseDoesNotWaitWithoutATerminal) {

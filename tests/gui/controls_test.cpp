@@ -15,6 +15,7 @@
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
+#include "support/test_util.h"
 #include "window_events.h"
 
 namespace {
@@ -295,6 +296,37 @@ TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {
   ASSERT_TRUE(PickDate(56, when + 60));
   ExpectOne(56, kTypeChange);
   EXPECT_EQ(GetControlState(56), when + 60);
+}
+
+// Local fields a daylight-saving change skips name no moment, and ones it repeats name two: the
+// picker shows the moment a file would get and hands back the value it was given.
+TEST_F(ControlsTest, DatePickerGivesBackGapAndOverlapValuesUnchanged) {
+  ASSERT_TRUE(CreateDatePicker(56, kIn, 0, 0, 240, 21, "%yyyy/%mm/%dd %hh:%ii"));
+  struct Case {
+    const char* zone;
+    int64_t value;
+    const char* shown;
+  } cases[] = {
+      {"America/New_York", 1615689000, "2021/03/14 03:30"},  // 02:30, skipped in spring
+      {"America/New_York", 1636248600, "2021/11/07 01:30"},  // 01:30, twice in autumn
+      {"Europe/Berlin", 1616898600, "2021/03/28 03:30"},
+      {"Europe/Berlin", 1635647400, "2021/10/31 02:30"},
+      {"Europe/Berlin", 1709214300, "2024/02/29 13:45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.shown);
+    testutil::ScopedTimeZone zone(c.zone);
+    SetControlState(56, c.value);
+    EXPECT_EQ(GetControlText(56), c.shown);
+    EXPECT_EQ(GetControlState(56), c.value);
+  }
+  // Once the user picks another time, that is what it reads.
+  testutil::ScopedTimeZone zone("America/New_York");
+  SetControlState(56, 1615689000);
+  ASSERT_TRUE(PickDate(56, 1615689000 + 2 * 3600));  // 04:30
+  EXPECT_EQ(GetControlText(56), "2021/03/14 04:30");
+  EXPECT_EQ(GetControlState(56), 1615689000 + 2 * 3600);
+  DrainWindowEvents();
 }
 
 TEST_F(ControlsTest, TreeListSelectsItsPages) {

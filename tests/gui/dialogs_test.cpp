@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -161,6 +164,38 @@ TEST(RealFontDialogTest, OkWithoutChangesGivesBackThePresetStyleAndOffersNoEffec
   }
   UseQueuedDialogAnswers(true);
   EXPECT_GT(checked, 0) << "no font family with plain and bold styles installed";
+}
+
+TEST(RealFontDialogTest, OpensOnTheFaceTheLoaderUsesAndShowsItsSample) {
+  UseQueuedDialogAnswers(false);
+  // Installed, aliased to a metric twin, and absent: each opens on fontconfig's match, and OK
+  // without changes hands back a family the watermark loads as itself.
+  for (const char* family : {"Liberation Serif", "Arial", "Tahoma", "Verdana", "Glintrove Imaginary Sans"}) {
+    SCOPED_TRACE(family);
+    const std::string matched = MatchFontFamily(family, 0);
+    ASSERT_FALSE(matched.empty());
+    std::string sample;
+    int sampleHeight = -1, textHeight = 0;
+    AnswerRealDialog([&](QDialog* dialog) {
+      for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+        QLineEdit* edit = group->findChild<QLineEdit*>();
+        if (edit == nullptr || !group->isVisibleTo(dialog)) continue;
+        sample = edit->text().toStdString();
+        sampleHeight = edit->height();
+        textHeight = QFontMetrics(edit->font()).height();
+      }
+      dialog->accept();
+    });
+    FontChoice font{family, 14, 0};
+    ASSERT_TRUE(FontDialog(-1, font));
+    EXPECT_EQ(font.family, matched);
+    EXPECT_FALSE(sample.empty());
+    EXPECT_GE(sampleHeight, textHeight) << "the sample text does not fit its box";
+    ASSERT_TRUE(LoadFont(0, font.family, font.points, font.flags));
+    EXPECT_EQ(FontFamilyName(*GetFont(0)), font.family);
+    FreeFont(0);
+  }
+  UseQueuedDialogAnswers(true);
 }
 
 }  // namespace

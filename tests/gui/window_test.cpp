@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gui/gui_inspection.h"
 #include "platform/gui/image_slots.h"
 #include "platform/gui/window_layer.h"
 #include "window_events.h"
@@ -240,6 +241,74 @@ TEST_F(WindowTest, DroppedFilesArriveAsTheirExactBytes) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, kEventDrop);
   EXPECT_EQ(events[0].text, "/tmp/a b.ico\n" + odd);
+}
+
+TEST_F(WindowTest, PlaceIsTheOuterCornerBothWaysSoAStartThatMovesNothingKeepsIt) {
+  struct Case {
+    const char* how;
+    int flags;
+  };
+  for (const Case& c : {Case{"shown at once", kWindowResizable}, Case{"shown later", kWindowHidden}}) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(OpenWindow(kMain, 120, 90, 510, 330, "Main", c.flags));
+    ShowWindow(kMain, true);
+    LetWindowSystemRun(10);
+    int x, y, w, h;
+    ASSERT_TRUE(GetWindowRect(kMain, x, y, w, h));
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
+    // What the window reports is what the next start opens it at: it stays put.
+    ASSERT_TRUE(OpenWindow(kMain, x, y, w, h, "Main", c.flags));
+    ShowWindow(kMain, true);
+    LetWindowSystemRun(10);
+    int again, againY;
+    ASSERT_TRUE(GetWindowRect(kMain, again, againY, w, h));
+    EXPECT_EQ(again, x);
+    EXPECT_EQ(againY, y);
+    CloseWindow(kMain);
+  }
+}
+
+TEST_F(WindowTest, ProgramIconReachesWindowsOpenedBeforeAndAfterAtSizesUpToThePicture) {
+  struct Case {
+    int side;
+    std::vector<int> sizes;
+  };
+  for (const Case& c : {Case{64, {16, 22, 24, 32, 48, 64}}, Case{20, {16, 20}}, Case{0, {}}}) {
+    SCOPED_TRACE(c.side);
+    OpenMain();
+    SlotImage picture{c.side, c.side,
+                      std::vector<uint32_t>(static_cast<size_t>(c.side) * c.side, 0xFF336699u)};
+    SetProgramIcon(picture);
+    ASSERT_TRUE(OpenWindow(kDialog, 0, 0, 300, 130, "Dialog", kWindowCentered, kMain));
+    EXPECT_EQ(WindowIconSizes(kMain), c.sizes);
+    EXPECT_EQ(WindowIconSizes(kDialog), c.sizes);
+    CloseWindow(kDialog);
+    CloseWindow(kMain);
+  }
+}
+
+int gClosings = 0;
+void CountClosing() { ++gClosings; }
+
+TEST_F(WindowTest, CloseCallbackRunsOnceWhenTheWindowGoesHoweverItGoes) {
+  gClosings = 0;
+  OpenMain();
+  WhenWindowCloses(kMain, &CountClosing);
+  EXPECT_EQ(gClosings, 0);
+  OpenMain();  // the same number opened anew replaces the window
+  EXPECT_EQ(gClosings, 1);
+  CloseWindow(kMain);  // the new window was given no callback
+  EXPECT_EQ(gClosings, 1);
+  OpenMain();
+  WhenWindowCloses(kMain, &CountClosing);
+  CloseWindow(kMain);
+  CloseWindow(kMain);
+  EXPECT_EQ(gClosings, 2);
+  WhenWindowCloses(kMain, &CountClosing);  // not open: nothing to watch
+  OpenMain();
+  CloseWindow(kMain);
+  EXPECT_EQ(gClosings, 2);
 }
 
 TEST_F(WindowTest, StateAndScreen) {

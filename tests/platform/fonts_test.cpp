@@ -14,19 +14,44 @@ class FontsTest : public ::testing::Test {
   void TearDown() override { FreeFont(kSlot); }
 };
 
-TEST_F(FontsTest, LoadsFamiliesAndTheirMetricAliasesOnly) {
-  ASSERT_TRUE(LoadFont(kSlot, "Arial", 14, 0));
-  ASSERT_NE(GetFont(kSlot), nullptr);
-  EXPECT_EQ(FontFamilyName(*GetFont(kSlot)), "Liberation Sans");
-  EXPECT_TRUE(LoadFont(kSlot, "liberation serif", 10, kFontBold | kFontItalic));
-  EXPECT_EQ(FontFamilyName(*GetFont(kSlot)), "Liberation Serif");
+// The family itself when installed, its metric twin for a Windows name, and fontconfig's closest
+// face for a name it does not have (Debian's default sans is DejaVu Sans).
+TEST_F(FontsTest, LoadsTheFamilyOrFontconfigsMatchForIt) {
+  struct Case {
+    const char* family;
+    int flags;
+    const char* drawnIn;
+  } cases[] = {
+      {"DejaVu Sans", 0, "DejaVu Sans"},
+      {"liberation serif", kFontBold | kFontItalic, "Liberation Serif"},
+      {"Arial", 0, "Liberation Sans"},
+      {"Times New Roman", kFontItalic, "Liberation Serif"},
+      {"Tahoma", 0, "DejaVu Sans"},
+      {"Verdana", kFontBold, "DejaVu Sans"},
+      {"Glintrove Imaginary Sans", 0, "DejaVu Sans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    ASSERT_TRUE(LoadFont(kSlot, c.family, 14, c.flags));
+    ASSERT_NE(GetFont(kSlot), nullptr);
+    EXPECT_EQ(FontFamilyName(*GetFont(kSlot)), c.drawnIn);
+    EXPECT_EQ(MatchFontFamily(c.family, c.flags), c.drawnIn);
+  }
+  // A bold request of a family with a bold face gets that face, not the regular one.
+  ASSERT_TRUE(LoadFont(kSlot, "DejaVu Sans", 14, kFontBold));
+  const int bold = RasterTextWidth(*GetFont(kSlot), "Wide words");
+  ASSERT_TRUE(LoadFont(kSlot, "DejaVu Sans", 14, 0));
+  EXPECT_GT(bold, RasterTextWidth(*GetFont(kSlot), "Wide words"));
+}
 
-  EXPECT_FALSE(LoadFont(kSlot, "Glintrove Imaginary Sans", 14, 0));
-  EXPECT_EQ(GetFont(kSlot), nullptr);
+TEST_F(FontsTest, RequestsThatNameNoFontOrSlotFailAndEmptyTheSlot) {
+  ASSERT_TRUE(LoadFont(kSlot, "Arial", 14, 0));
   EXPECT_FALSE(LoadFont(kSlot, "", 14, 0));
+  EXPECT_EQ(GetFont(kSlot), nullptr);
   EXPECT_FALSE(LoadFont(kSlot, "Arial", 0, 0));
   EXPECT_FALSE(LoadFont(kFontSlotCount, "Arial", 14, 0));
   EXPECT_EQ(GetFont(-1), nullptr);
+  EXPECT_EQ(MatchFontFamily("", 0), "");
 }
 
 TEST_F(FontsTest, SizeIsInPointsAtNinetySixDpi) {

@@ -1,6 +1,8 @@
 #include "test_util.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +35,24 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+ScopedTimeZone::ScopedTimeZone(const std::string& zone) {
+  if (const char* now = std::getenv("TZ")) {
+    had_ = true;
+    previous_ = now;
+  }
+  setenv("TZ", zone.c_str(), 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (had_) {
+    setenv("TZ", previous_.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

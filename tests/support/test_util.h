@@ -32,6 +32,20 @@ std::string ReadFileText(const std::string& path);
 // The names of the folder's entries, sorted in byte order; none when it cannot be read.
 std::vector<std::string> EntryNames(const std::string& folder);
 
+// The process's local time zone set to zone (a TZ value such as "America/New_York") while the
+// object lives; the previous one is restored after.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const std::string& zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string previous_;
+};
+
 // Absolute path of a file in the source tree (tests/data/..., samples/...).
 std::string SourcePath(const std::string& relative);
 

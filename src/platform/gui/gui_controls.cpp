@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/gui/gui_state.h"
 #include "platform/gui/image_slots.h"
 
@@ -166,13 +167,28 @@ void LinkLabel(QWidget* parent, QWidget* widget, ControlKind kind) {
   }
 }
 
-QDateTime FromDateValue(int64_t value) {
-  const QDateTime wall = QDateTime::fromSecsSinceEpoch(value, Qt::UTC);
-  return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+// The DateValue a picker was last given, kept on the widget.
+constexpr char kDateValueProperty[] = "glintroveDateValue";
+
+// A DateValue names local fields, which a daylight-saving gap leaves without a moment (02:30 on a
+// spring-forward night) and an overlap gives two. The picker shows the moment the value stands
+// for, as a file given that timestamp gets it: the gap's 02:30 shows as 03:30.
+void SetDatePickerValue(QDateTimeEdit* picker, int64_t value) {
+  picker->setDateTime(QDateTime::fromSecsSinceEpoch(DateValueToEpochSeconds(value), Qt::LocalTime));
+  picker->setProperty(kDateValueProperty, QVariant::fromValue<qlonglong>(value));
 }
 
-int64_t ToDateValue(const QDateTime& when) {
-  return QDateTime(when.date(), when.time(), Qt::UTC).toSecsSinceEpoch();
+// What the picker shows, as a DateValue; while it still shows the moment of the value it was
+// given, that value, so that showing a value and reading it back never changes it.
+int64_t DatePickerValue(const QDateTimeEdit* picker) {
+  const QDateTime when = picker->dateTime();
+  const int64_t shown = QDateTime(when.date(), when.time(), Qt::UTC).toSecsSinceEpoch();
+  const QVariant given = picker->property(kDateValueProperty);
+  if (given.isValid()) {
+    const int64_t value = given.toLongLong();
+    if (EpochSecondsToDateValue(DateValueToEpochSeconds(value)) == shown) return value;
+  }
+  return shown;
 }
 
 QString DateFormat(const std::string& pattern) {
@@ -807,7 +823,7 @@ void SetControlState(int control, int64_t state) {
       break;
     }
     case ControlKind::DatePicker:
-      static_cast<QDateTimeEdit*>(widget)->setDateTime(FromDateValue(state));
+      SetDatePickerValue(static_cast<QDateTimeEdit*>(widget), state);
       break;
     default:
       break;
@@ -838,7 +854,7 @@ int64_t GetControlState(int control) {
     case ControlKind::SpinField:
       return static_cast<LayerSpin*>(widget)->value;
     case ControlKind::DatePicker:
-      return ToDateValue(static_cast<QDateTimeEdit*>(widget)->dateTime());
+      return DatePickerValue(static_cast<QDateTimeEdit*>(widget));
     default:
       return 0;
   }

@@ -9,10 +9,12 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -276,7 +278,10 @@ bool FontDialog(int owner, FontChoice& font) {
     return true;
   }
   if (!WindowSystemStarted()) return false;
-  QFont preset(ToQt(font.family));
+  // Qt answers a family it lacks with a generic stand-in of its own ("Sans Serif"); open on the
+  // face the watermark would really be drawn in, so OK hands back a name the font loader has.
+  const std::string matched = MatchFontFamily(font.family, font.flags & (kFontBold | kFontItalic));
+  QFont preset(ToQt(matched.empty() ? font.family : matched));
   if (font.points > 0) preset.setPointSize(font.points);
   preset.setBold((font.flags & kFontBold) != 0);
   preset.setItalic((font.flags & kFontItalic) != 0);
@@ -289,8 +294,16 @@ bool FontDialog(int owner, FontChoice& font) {
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
   // No effects are offered: Qt's dialog keeps its underline and strike-out boxes in a group of
   // their own, which has no option to hide it.
+  // The sample box shares their row and takes its height from them; its text would be squashed
+  // to nothing, so it keeps the height the row had.
+  int rowHeight = 0;
   for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    if (group->findChildren<QCheckBox*>().isEmpty()) continue;
+    rowHeight = std::max(rowHeight, group->sizeHint().height());
+    group->hide();
+  }
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (!group->findChildren<QLineEdit*>().isEmpty()) group->setMinimumHeight(rowHeight);
   }
   OverOwner(&dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -1,12 +1,15 @@
 #include "platform/gui/gui_inspection.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "platform/gui/gui_internal.h"
+
+#include <algorithm>
 
 std::vector<MenuEntryView> ViewMenuBar(int window) {
   std::vector<MenuEntryView> entries;
@@ -69,4 +72,15 @@ std::vector<ToolButtonView> ViewToolButtons(int window) {
     buttons.push_back(view);
   }
   return buttons;
+}
+
+std::vector<int> WindowIconSizes(int window) {
+  std::vector<int> sizes;
+  QWidget* top = WindowWidget(window);
+  if (top == nullptr) return sizes;
+  for (const QSize& size : top->windowIcon().availableSizes()) {
+    sizes.push_back(std::max(size.width(), size.height()));
+  }
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
 }

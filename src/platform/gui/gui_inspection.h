@@ -24,3 +24,7 @@ struct ToolButtonView {
 };
 // The window's tool buttons: the main toolbar's in order, then the others.
 std::vector<ToolButtonView> ViewToolButtons(int window);
+
+// The pixel sizes of the icon the window shows (its own or the program's), smallest first; empty
+// when it has none or the window is not open.
+std::vector<int> WindowIconSizes(int window);

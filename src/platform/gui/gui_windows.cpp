@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -190,14 +191,17 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
   record.lastWidth = record.top->width();
   record.lastHeight = record.top->height();
   record.top->LayoutFrame();
-  record.top->winId();  // a native window now, so the transient parent can be set
-  if (ownerRecord != nullptr && ownerRecord->top->windowHandle() && record.top->windowHandle()) {
-    record.top->windowHandle()->setTransientParent(ownerRecord->top->windowHandle());
-  }
+  // Placed before the native window exists, a move names the outer frame's corner, as pos()
+  // reads it back; once it exists, Qt takes a move as the inner corner until the window manager
+  // reports the frame, and every start would shift the window by the frame's size.
   if (flags & kWindowCentered) {
     CenterOn(record);
   } else {
     record.top->move(x, y);
+  }
+  record.top->winId();  // a native window now, so the transient parent can be set
+  if (ownerRecord != nullptr && ownerRecord->top->windowHandle() && record.top->windowHandle()) {
+    record.top->windowHandle()->setTransientParent(ownerRecord->top->windowHandle());
   }
   if (!(flags & kWindowHidden)) record.top->show();
   return true;
@@ -226,6 +230,12 @@ void CloseWindow(int window) {
 }
 
 bool IsWindowOpen(int window) { return FindWindow(window) != nullptr; }
+
+void WhenWindowCloses(int window, void (*fn)()) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr || fn == nullptr) return;
+  QObject::connect(record->top.data(), &QObject::destroyed, [fn] { fn(); });
+}
 
 void ShowWindow(int window, bool show) {
   WindowRecord* record = FindWindow(window);
@@ -328,6 +338,23 @@ void AcceptFileDrops(int window, bool accept) {
     record->acceptDrops = accept;
     record->top->setAcceptDrops(accept);
   }
+}
+
+void SetProgramIcon(const SlotImage& picture) {
+  if (!WindowSystemStarted()) return;
+  const QImage image = PictureImage(picture);
+  QIcon icon;
+  if (!image.isNull()) {
+    const int side = std::max(image.width(), image.height());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      if (size >= side) break;
+      icon.addPixmap(QPixmap::fromImage(
+          image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  // On the application, so that windows opened later (dialogs, progress windows) carry it too.
+  QApplication::setWindowIcon(icon);
 }
 
 bool GetScreenSize(int& w, int& h) {

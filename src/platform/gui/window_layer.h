@@ -27,6 +27,9 @@ bool WindowSystemStarted();
 void StopWindowSystem();
 // "offscreen", "xcb", "wayland" ...; empty before the start.
 std::string WindowSystemName();
+// The icon of every window of the program (task bars, window menus), drawn from one picture at
+// the sizes window managers ask for, never larger than the picture. An empty picture removes it.
+void SetProgramIcon(const SlotImage& picture);
 
 // ---------------------------------------------------------------------------------------------
 // Events: only user actions (and the program's own PostSizeEvent and timers) raise events;
@@ -105,6 +108,9 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
                 int owner = -1);
 void CloseWindow(int window);  // its controls, menus, toolbars, shortcuts and timers go with it
 bool IsWindowOpen(int window);
+// Runs fn on the user-interface thread when the open window goes, however it is closed (also when
+// the window system stops or the number is opened anew). Nothing for a window that is not open.
+void WhenWindowCloses(int window, void (*fn)());
 void ShowWindow(int window, bool show);
 bool IsWindowVisible(int window);
 void EnableWindow(int window, bool enable);
