@@ -23,11 +23,16 @@ struct Encoder {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<BYTE> row;
-  std::unique_ptr<char[]> buffer;
 };
 
-// Most pages fit whole, so a page is one write.
+// Most pages fit whole, so a page is one write. One buffer per thread, kept: a new one for every
+// page had the allocator hand its pages back and fault them in again each time.
 constexpr size_t kBufferSize = size_t{1} << 18;
+char* StreamBuffer() {
+  thread_local const std::unique_ptr<char[]> buffer =
+      std::make_unique_for_overwrite<char[]>(kBufferSize);
+  return buffer.get();
+}
 
 void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
   auto* e = static_cast<Encoder*>(png_get_io_ptr(png));
@@ -226,9 +231,8 @@ bool WritePng(FIBITMAP* image, const std::string& path, int flags) {
   if (FreeImage_GetBPP(image) == 32) e.row.resize(static_cast<size_t>(FreeImage_GetWidth(image)) * 3);
   e.file = std::fopen(path.c_str(), "wb");
   if (!e.file) return false;
-  // The stream's own buffer is one block: a write of every 4 KiB was a third of the run's time.
-  e.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  std::setvbuf(e.file, e.buffer.get(), _IOFBF, kBufferSize);
+  // The stream's own buffer is one block: a page took a write for every 4 KiB.
+  std::setvbuf(e.file, StreamBuffer(), _IOFBF, kBufferSize);
   bool ok = Encode(e, image, flags) && !e.writeFailed;
   png_destroy_write_struct(&e.png, &e.info);
   ok = std::fflush(e.file) == 0 && ok;
