@@ -257,71 +257,72 @@ struct Header {
   int bitDepth = 0, colourType = 0, interlace = 0, channels = 0;
 };
 
-// libpng's reading of the file as stored (no transformations): header and raw rows.
-bool ReadRaw(const std::string& path, Header* header, std::vector<uint8_t>* rows) {
+// Runs read over the file under libpng's error jump: false when the file cannot be opened or
+// libpng gives up on it. read keeps what it fills outside itself, since a jump skips its locals.
+template <typename Read>
+bool ReadPng(const std::string& path, Read read) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  int compression, filter;
-  png_get_IHDR(png, info, &header->width, &header->height, &header->bitDepth, &header->colourType,
-               &header->interlace, &compression, &filter);
-  header->channels = png_get_channels(png, info);
-  png_bytepp lines = png_get_rows(png, info);
-  const size_t bytes = png_get_rowbytes(png, info);
-  // libpng leaves the unused low bits of a row's last byte as its buffer had them.
-  const unsigned usedBits = (header->width * header->bitDepth * header->channels) % 8;
-  const uint8_t lastMask = usedBits == 0 ? 0xFF : static_cast<uint8_t>(0xFF << (8 - usedBits));
-  rows->clear();
-  for (uint32_t y = 0; y < header->height; ++y) {
-    rows->insert(rows->end(), lines[y], lines[y] + bytes);
-    rows->back() &= lastMask;
+  volatile bool ok = false;
+  if (!setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    read(png, info);
+    ok = true;
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
-  return true;
+  return ok;
+}
+
+// libpng's reading of the file as stored (no transformations): header and raw rows.
+bool ReadRaw(const std::string& path, Header* header, std::vector<uint8_t>* rows) {
+  rows->clear();
+  return ReadPng(path, [&](png_structp png, png_infop info) {
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    int compression, filter;
+    png_get_IHDR(png, info, &header->width, &header->height, &header->bitDepth,
+                 &header->colourType, &header->interlace, &compression, &filter);
+    header->channels = png_get_channels(png, info);
+    png_bytepp lines = png_get_rows(png, info);
+    const size_t bytes = png_get_rowbytes(png, info);
+    // libpng leaves the unused low bits of a row's last byte as its buffer had them.
+    const unsigned usedBits = (header->width * header->bitDepth * header->channels) % 8;
+    const uint8_t lastMask = usedBits == 0 ? 0xFF : static_cast<uint8_t>(0xFF << (8 - usedBits));
+    for (uint32_t y = 0; y < header->height; ++y) {
+      rows->insert(rows->end(), lines[y], lines[y] + bytes);
+      rows->back() &= lastMask;
+    }
+  });
 }
 
 // libpng's reading turned into RGBA at 16 bits, top row first.
 bool ReadWithLibpng(const std::string& path, std::vector<Rgba16>* pixels) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  const bool wide = png_get_bit_depth(png, info) == 16;
-  png_set_expand(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const uint32_t width = png_get_image_width(png, info);
-  const uint32_t height = png_get_image_height(png, info);
-  std::vector<uint8_t> data(static_cast<size_t>(height) * png_get_rowbytes(png, info));
-  std::vector<png_bytep> rows(height);
-  for (uint32_t y = 0; y < height; ++y) rows[y] = data.data() + y * png_get_rowbytes(png, info);
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  bool wide = false;
+  std::vector<uint8_t> data;
+  std::vector<png_bytep> rows;
+  const bool read = ReadPng(path, [&](png_structp png, png_infop info) {
+    png_read_info(png, info);
+    wide = png_get_bit_depth(png, info) == 16;
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t bytes = png_get_rowbytes(png, info);
+    data.resize(png_get_image_height(png, info) * bytes);
+    for (size_t at = 0; at < data.size(); at += bytes) rows.push_back(data.data() + at);
+    png_read_image(png, rows.data());
+  });
+  if (!read) return false;
   pixels->clear();
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+  const size_t step = wide ? 8 : 4;
+  for (size_t i = 0; i + step <= data.size(); i += step) {
     uint16_t c[4];
-    for (int k = 0; k < 4; ++k) {
-      c[k] = wide ? static_cast<uint16_t>(data[i * 8 + 2 * k] << 8 | data[i * 8 + 2 * k + 1])
-                  : static_cast<uint16_t>(data[i * 4 + k] * 257);
+    for (size_t k = 0; k < 4; ++k) {
+      c[k] = wide ? static_cast<uint16_t>(data[i + 2 * k] << 8 | data[i + 2 * k + 1])
+                  : static_cast<uint16_t>(data[i + k] * 257);
     }
     pixels->push_back({c[0], c[1], c[2], c[3]});
   }
