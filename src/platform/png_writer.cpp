@@ -1,5 +1,7 @@
 #include "platform/png_writer.h"
 
+#include "platform/file_system.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -18,8 +20,7 @@ constexpr const char* kXmpTag = "XMLPacket";
 // Everything the encoder changes between setjmp and a longjmp lives here, on the heap: a longjmp
 // leaves the encoding function's own changed variables indeterminate.
 struct Encoder {
-  std::FILE* file = nullptr;
-  bool writeFailed = false;
+  OutputFile file;
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<BYTE> row;
@@ -36,10 +37,7 @@ char* StreamBuffer() {
 
 void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
   auto* e = static_cast<Encoder*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, e->file) != length) {
-    e->writeFailed = true;
-    png_error(png, "write failed");
-  }
+  if (!WriteOutputFile(&e->file, data, length)) png_error(png, "write failed");
 }
 
 // The stream is flushed, checked, once the file is complete.
@@ -229,14 +227,10 @@ bool WritePng(FIBITMAP* image, const std::string& path, int flags) {
   const std::unique_ptr<Encoder> owner = std::make_unique<Encoder>();
   Encoder& e = *owner;
   if (FreeImage_GetBPP(image) == 32) e.row.resize(static_cast<size_t>(FreeImage_GetWidth(image)) * 3);
-  e.file = std::fopen(path.c_str(), "wb");
-  if (!e.file) return false;
+  if (!OpenOutputFile(path, &e.file)) return false;
   // The stream's own buffer is one block: a page took a write for every 4 KiB.
-  std::setvbuf(e.file, StreamBuffer(), _IOFBF, kBufferSize);
-  bool ok = Encode(e, image, flags) && !e.writeFailed;
+  std::setvbuf(e.file.stream, StreamBuffer(), _IOFBF, kBufferSize);
+  const bool encoded = Encode(e, image, flags);
   png_destroy_write_struct(&e.png, &e.info);
-  ok = std::fflush(e.file) == 0 && ok;
-  ok = std::ferror(e.file) == 0 && ok;
-  ok = std::fclose(e.file) == 0 && ok;
-  return ok;
+  return CloseOutputFile(&e.file) && encoded;
 }
