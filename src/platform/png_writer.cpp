@@ -98,12 +98,10 @@ bool Writable(FIBITMAP* image) {
   if (!image || !FreeImage_HasPixels(image)) return false;
   const unsigned bpp = FreeImage_GetBPP(image);
   switch (FreeImage_GetImageType(image)) {
-    case FIT_BITMAP:
-      return (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32) &&
-             FreeImage_GetColorType(image) != FIC_CMYK;
+    case FIT_BITMAP: return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
     case FIT_UINT16:
     case FIT_RGB16:
-    case FIT_RGBA16: return FreeImage_GetColorType(image) != FIC_CMYK;
+    case FIT_RGBA16: return true;
     default: return false;
   }
 }
@@ -151,6 +149,7 @@ bool Encode(Encoder& e, FIBITMAP* image, int flags) {
                            FreeImage_GetTransparencyCount(image) > 0;
   bool alphaChannel = false;
   const FREE_IMAGE_COLOR_TYPE colour = FreeImage_GetColorType(image);
+  if (colour == FIC_CMYK) return false;
   if ((colour == FIC_MINISBLACK || colour == FIC_MINISWHITE) && !transparent) {
     if (colour == FIC_MINISWHITE) png_set_invert_mono(e.png);
     png_set_IHDR(e.png, e.info, width, height, bitDepth, PNG_COLOR_TYPE_GRAY, interlace,

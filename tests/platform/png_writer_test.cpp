@@ -491,9 +491,12 @@ TEST_F(PngWriterTest, RefusesPagesPngCannotHold) {
   const Image fiveSixFive(FreeImage_Allocate(8, 8, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
                                              FI16_565_BLUE_MASK));
   const Image floats(FreeImage_AllocateT(FIT_FLOAT, 8, 8));
-  for (FIBITMAP* image : {static_cast<FIBITMAP*>(nullptr), headerOnly.get(), fiveSixFive.get(), floats.get()}) {
+  const Image cmyk = TrueColour(32);
+  FreeImage_GetICCProfile(cmyk.get())->flags |= FIICC_COLOR_IS_CMYK;
+  for (FIBITMAP* image : {static_cast<FIBITMAP*>(nullptr), headerOnly.get(), fiveSixFive.get(),
+                          floats.get(), cmyk.get()}) {
     EXPECT_FALSE(WritePng(image, path, PNG_Z_NO_COMPRESSION));
-    EXPECT_FALSE(testutil::ReadFileBytes(path).size() > 0);
+    EXPECT_TRUE(testutil::ReadFileBytes(path).empty());
   }
 }
 
