@@ -9,7 +9,8 @@
 
 // Writes image to path (created or truncated) as the library's png writer would with the same
 // flags (PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION,
-// PNG_Z_BEST_COMPRESSION or a zlib level 1..9 in the low bits, PNG_INTERLACED): the same colour
+// PNG_Z_BEST_COMPRESSION or a zlib level 1..9 in the low bits, PNG_INTERLACED; png.h redefines
+// PNG_Z_DEFAULT_COMPRESSION as -1, so after it write 6): the same colour
 // type and bit depth, palette, transparency table, resolution, background, ICC profile, text and
 // time chunks, zlib level and strategy. Stored rows (no compression) carry no row filter; the
 // compressed levels filter as the library does. True only when libpng finished the file and every
