@@ -19,6 +19,7 @@
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/jpeg2000_encoder.h"
+#include "platform/png_writer.h"
 #include "platform/text.h"
 
 #include <string>
@@ -152,6 +153,7 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
       break;
     }
     case OutputWriter::JpegXr: return WriteJpegXr(image, path);
+    case OutputWriter::Png: return WritePng(image, path, gJob.target.saveFlags);
     case OutputWriter::Pfm:
       // The page is released after saving, so turning it over in place changes nothing else.
       if (!FreeImage_FlipVertical(image)) return false;

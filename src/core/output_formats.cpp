@@ -142,7 +142,7 @@ std::vector<OutputFormat> BuildTable() {
        I::Palette, 0, NoFlags, {}},
       {"pgm", FIF_PGM, "Portable Greymap", Writer::FreeImage, false, {8}, D::Grey565,
        I::GreyLevels, 0, NoFlags, {}},
-      {"png", FIF_PNG, "Portable Network Graphics", Writer::FreeImage, true, {1, 4, 8, 24, 32, 48},
+      {"png", FIF_PNG, "Portable Network Graphics", Writer::Png, true, {1, 4, 8, 24, 32, 48},
        D::Palette565, I::Palette, 0, PngFlags,
        {Compression("PNG Compression", {"None", "ZLIB1", "ZLIB6", "ZLIB9"}),
         {"PNG Interlaced", "PNG Interlaced", W::Flag, -1, "Interlaced", {}}}},
