@@ -261,7 +261,7 @@ bool ConvertImageFile() {
       image = CompositeOnWhite(std::move(image));
     }
 
-    ApplyFlip(image.get());
+    image = ApplyFlip(std::move(image));
     image = AdjustImageColors(std::move(image));
     image = ApplyGreyscale(std::move(image));
     image = ApplyThreshold(std::move(image));
