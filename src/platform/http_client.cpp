@@ -1,5 +1,7 @@
 #include "platform/http_client.h"
 
+#include "platform/clock.h"
+
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -44,15 +45,10 @@ bool ParsePort(const std::string& text, std::string* port) {
   return true;
 }
 
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Waits until fd is ready for events or the deadline passes; false on time-out or poll error.
 bool WaitReady(int fd, short events, int64_t deadline) {
   for (;;) {
-    const int64_t left = deadline - NowMs();
+    const int64_t left = deadline - MonotonicMs();
     if (left <= 0) return false;
     pollfd p{fd, events, 0};
     const int rc = poll(&p, 1, static_cast<int>(left));
@@ -91,7 +87,7 @@ int ConnectWithin(const HttpAddress& address, int64_t deadline) {
     } else {
       close(fd);
     }
-    if (NowMs() >= deadline) break;
+    if (MonotonicMs() >= deadline) break;
   }
   freeaddrinfo(found);
   return connected;
@@ -213,13 +209,13 @@ bool HttpGet(const HttpAddress& address, const std::string& agent, std::string* 
     return false;
   }
   SocketCloser socket;
-  socket.fd = ConnectWithin(address, NowMs() + limits.connectMs);
+  socket.fd = ConnectWithin(address, MonotonicMs() + limits.connectMs);
   if (socket.fd < 0) return false;
-  if (!SendAll(socket.fd, BuildHttpGetRequest(address, agent), NowMs() + limits.replyMs)) {
+  if (!SendAll(socket.fd, BuildHttpGetRequest(address, agent), MonotonicMs() + limits.replyMs)) {
     return false;
   }
   std::vector<char> reply;
-  if (!ReadReply(socket.fd, limits.replyBytes, NowMs() + limits.replyMs, &reply)) return false;
+  if (!ReadReply(socket.fd, limits.replyBytes, MonotonicMs() + limits.replyMs, &reply)) return false;
 
   // The reply is text up to its first zero byte.
   std::string text(reply.data(), reply.size());
