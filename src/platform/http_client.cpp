@@ -1,6 +1,7 @@
 #include "platform/http_client.h"
 
 #include "platform/clock.h"
+#include "platform/number_text.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -37,7 +38,7 @@ bool ParsePort(const std::string& text, std::string* port) {
   if (text.empty() || text.size() > 5) return false;
   int value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!IsDigit(c)) return false;
     value = value * 10 + (c - '0');
   }
   if (value < 1 || value > 65535) return false;
