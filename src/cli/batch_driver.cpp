@@ -13,6 +13,7 @@
 #include "core/watermark_step.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -62,29 +63,6 @@ int32_t OutputBpp(const std::string& extension) {
 
 }  // namespace
 
-std::string PathExtension(const std::string& path) {
-  for (size_t i = path.size(); i-- > 0;) {
-    const char c = path[i];
-    if (c == '/' || c == ' ') return {};
-    if (c == '.') {
-      // A dot that begins the name (".hidden") starts no extension.
-      if (i == 0 || path[i - 1] == '/') return {};
-      return path.substr(i + 1);
-    }
-  }
-  return {};
-}
-
-FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) {
-  if (folder.rfind("..", 0) == 0) return FolderCheck::Incorrect;
-  if (folder.empty() || folder[0] != '/') {
-    if (folder.rfind("./", 0) == 0) folder.erase(0, 2);
-    folder = baseFolder + folder;
-  }
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return IsFolder(folder) ? FolderCheck::Ok : FolderCheck::Invalid;
-}
-
 int RunCommandLineConversion(uint8_t quiet) {
   Run run;
   run.quiet = quiet != 0;
@@ -94,7 +72,7 @@ int RunCommandLineConversion(uint8_t quiet) {
   if (!run.quiet) run.Status("General", "Preparing");
   run.Debug("Input: " + gJob.inputFolder);
 
-  const bool fileInput = !PathExtension(gJob.inputFolder).empty();
+  const bool fileInput = !ExtensionUnlessHiddenOrBlank(gJob.inputFolder).empty();
   if (fileInput) {
     gJob.currentFile = gJob.inputFolder;
     gJob.inputFolder.clear();
@@ -184,7 +162,7 @@ int RunCommandLineConversion(uint8_t quiet) {
   if (!gJob.inputFolder.empty()) {
     imported = RunWorker(ImportFolderThread, WorkerKind::Import);
   } else {
-    const std::string listExtension = ToLowerAscii(PathExtension(gJob.currentFile));
+    const std::string listExtension = ToLowerAscii(ExtensionUnlessHiddenOrBlank(gJob.currentFile));
     if (listExtension == "txt" || listExtension == "lst") {
       imported = RunWorker(ImportListThread, WorkerKind::Import);
     } else {
