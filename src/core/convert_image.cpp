@@ -14,7 +14,7 @@
 #include "core/output_depth.h"
 #include "core/output_formats.h"
 #include "core/output_naming.h"
-#include "core/startup.h"
+#include "core/temporary_file_guard.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/jpeg2000_encoder.h"
