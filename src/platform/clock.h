@@ -15,7 +15,7 @@ struct LocalTime {
 };
 
 int64_t NowEpochSeconds();
-// Milliseconds from an unspecified start; never goes back when the wall clock is set.
+// Milliseconds since some fixed moment; never goes back when the wall clock is set.
 int64_t MonotonicMs();
 // In the local time zone as it was at that moment.
 LocalTime LocalTimeAt(int64_t epochSeconds);
