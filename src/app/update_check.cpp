@@ -4,8 +4,6 @@
 #include "platform/number_text.h"
 #include "platform/text.h"
 
-#include <climits>
-
 namespace {
 
 struct IntervalRow {
