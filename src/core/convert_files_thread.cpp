@@ -25,9 +25,9 @@ int64_t MonotonicMs() {
 // cannot be set is ignored.
 void ApplyFileTimestamp(const std::vector<std::string>& written) {
   FileTime time;
-  if (gSettings.fileTimestamp == 1) {
+  if (gSettings.fileTimestamp == FileTimestamp::Original) {
     if (!GetModificationTime(gJob.currentFile, &time)) return;
-  } else if (gSettings.fileTimestamp == 2) {
+  } else if (gSettings.fileTimestamp == FileTimestamp::Custom) {
     time.seconds = DateValueToEpochSeconds(gSettings.customTimestamp);
   } else {
     return;
