@@ -1,6 +1,5 @@
 #include "core/convert_files_thread.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,11 @@
 #include "core/input_file_map.h"
 #include "core/progress_state.h"
 #include "core/watermark_step.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
 namespace {
-
-int64_t MonotonicMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Every file written for the input gets the chosen time, not only the last page; a time that
 // cannot be set is ignored.

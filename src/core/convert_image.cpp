@@ -15,7 +15,7 @@
 #include "core/output_depth.h"
 #include "core/output_formats.h"
 #include "core/output_naming.h"
-#include "core/startup.h"
+#include "core/temporary_file_guard.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/jpeg2000_encoder.h"
@@ -265,7 +265,7 @@ bool ConvertImageFile() {
       image = CompositeOnWhite(std::move(image));
     }
 
-    ApplyFlip(image.get());
+    image = ApplyFlip(std::move(image));
     image = AdjustImageColors(std::move(image));
     image = ApplyGreyscale(std::move(image));
     image = ApplyThreshold(std::move(image));

@@ -101,10 +101,12 @@ Bitmap ResizeImageToSettings(Bitmap image, int width, int height) {
                                   static_cast<FREE_IMAGE_FILTER>(GetResizeFilter())));
 }
 
-void ApplyFlip(FIBITMAP* image) {
-  if (!image) return;
-  if (gSettings.doImageFlipHorizontal) FreeImage_FlipHorizontal(image);
-  if (gSettings.doImageFlipVertical) FreeImage_FlipVertical(image);
+Bitmap ApplyFlip(Bitmap image) {
+  if (!image) return image;
+  // FreeImage flips in place, so the image given is the one to go on with.
+  if (gSettings.doImageFlipHorizontal) FreeImage_FlipHorizontal(image.get());
+  if (gSettings.doImageFlipVertical) FreeImage_FlipVertical(image.get());
+  return image;
 }
 
 Bitmap AdjustImageColors(Bitmap image) {
