@@ -396,8 +396,8 @@ bool Checked(int control) { return GetControlState(control) != 0; }
 
 void UpdateRawControls() {
   const int64_t index = GetControlState(kRawLoadList);
-  const bool sizes = index == 1 || index == 2;
-  const bool tone = index == 4 || index == 5;
+  const bool sizes = index == RawLoadAs::Rgb8 || index == RawLoadAs::Rgb16;
+  const bool tone = index == RawLoadAs::Rgb48HalfSize || index == RawLoadAs::Rgb48;
   EnableRange(46, 54, sizes);
   EnableRange(55, 56, tone);
 }
@@ -405,16 +405,16 @@ void EnableRotationOptions() { EnableRange(163, 170, Checked(kRotationCheck)); }
 void EnableResizeOptions() { EnableRange(173, 184, Checked(kResizeCheck)); }
 void UpdateThresholdControls() { EnableRange(205, 207, Checked(kThresholdCheck)); }
 void EnableDitherOptions() { EnableRange(210, 211, Checked(kDitherCheck)); }
-void UpdateFrameControls() { ShowControl(kFrameArea, GetControlState(kFrameTypeList) == 1); }
+void UpdateFrameControls() { ShowControl(kFrameArea, GetControlState(kFrameTypeList) == FrameChoice::Solid); }
 void UpdateWatermarkPages() {
   const int64_t type = GetControlState(kWatermarkTypeList);
-  ShowControl(kTextArea, type == 1);
-  ShowControl(kImageArea, type == 2);
+  ShowControl(kTextArea, type == WatermarkKind::Text);
+  ShowControl(kImageArea, type == WatermarkKind::Picture);
 }
-void UpdateTextScaleControls() { ShowRange(296, 298, GetControlState(kTextSizeList) == 1); }
-void UpdateScaleFields() { ShowRange(323, 325, GetControlState(kImageSizeList) == 1); }
+void UpdateTextScaleControls() { ShowRange(296, 298, GetControlState(kTextSizeList) == WatermarkSize::Scaled); }
+void UpdateScaleFields() { ShowRange(323, 325, GetControlState(kImageSizeList) == WatermarkSize::Scaled); }
 void EnableTimestampOptions() {
-  const bool custom = GetControlState(kTimestampList) == 2;
+  const bool custom = GetControlState(kTimestampList) == FileTimestamp::Custom;
   EnableControl(kTimestampLabel, custom);
   EnableControl(kTimestampPicker, custom);
 }

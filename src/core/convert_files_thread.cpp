@@ -20,9 +20,9 @@ namespace {
 // cannot be set is ignored.
 void ApplyFileTimestamp(const std::vector<std::string>& written) {
   FileTime time;
-  if (gSettings.fileTimestamp == 1) {
+  if (gSettings.fileTimestamp == FileTimestamp::Original) {
     if (!GetModificationTime(gJob.currentFile, &time)) return;
-  } else if (gSettings.fileTimestamp == 2) {
+  } else if (gSettings.fileTimestamp == FileTimestamp::Custom) {
     time.seconds = DateValueToEpochSeconds(gSettings.customTimestamp);
   } else {
     return;
