@@ -245,8 +245,8 @@ const SettingDef* FindSettingOf(const SettingMember& member);
 
 bool IsBounded(const SettingRange& range);
 // Whether the row's value lies within its range, compared at the width of the member (a decimal
-// as a 32-bit float, so a value read from the text "9.99" is within 0.01 to 9.99). NaN is not
-// within any range; an unbounded row accepts every value.
+// as a 32-bit float, so a value read from the text "9.99" is within 0.01 to 9.99). An unbounded
+// row accepts every value; a bounded one never accepts NaN.
 bool InSettingRange(const AppSettings& s, const SettingDef& def);
 // A count of units of the given decimal place as text: (1, 2) is "0.01", (-100, 0) is "-100".
 std::string RangeUnitsText(int32_t units, int8_t decimals);
