@@ -29,12 +29,6 @@ namespace {
 using S = AppSettings;
 
 constexpr int kPreferencesOutputFormatList = kPreferencesFormatBox;  // ApplyInterfaceChanges reads it
-constexpr int kPageList = 13;
-constexpr int kTitleStrip = 14;
-constexpr int kTitleLabel = 15;
-constexpr int kDefaultsButton = 342;
-constexpr int kOkButton = 343;
-constexpr int kCancelButton = 344;
 constexpr int kTitleFontSlot = 0;
 
 // Controls with handling of their own.
@@ -212,18 +206,18 @@ void BuildPages() {
 
 void BuildFrame() {
   const ControlParent window{kPreferencesWindow, -1};
-  CreateTreeList(kPageList, window, 10, 10, 120, 295, kTreeLines | kTreeAlwaysShowSelection);
-  CreateContainer(kTitleStrip, window, 140, 10, 450, 30, kContainerBorder);
-  SetControlColors(kTitleStrip, -1, 0xFFFFFF);
-  CreateLabel(kTitleLabel, window, 150, 17, 330, 20, "");
-  SetControlColors(kTitleLabel, -1, 0xFFFFFF);
+  CreateTreeList(kPrefPageList, window, 10, 10, 120, 295, kTreeLines | kTreeAlwaysShowSelection);
+  CreateContainer(kPrefTitleStrip, window, 140, 10, 450, 30, kContainerBorder);
+  SetControlColors(kPrefTitleStrip, -1, 0xFFFFFF);
+  CreateLabel(kPrefTitleLabel, window, 150, 17, 330, 20, "");
+  SetControlColors(kPrefTitleLabel, -1, 0xFFFFFF);
 }
 
 void BuildButtons() {
   const ControlParent window{kPreferencesWindow, -1};
-  CreateButton(kDefaultsButton, window, 10, 315, 80, 25, GetUiText("Dialog", "Defaults"));
-  CreateButton(kOkButton, window, 420, 315, 80, 25, GetUiText("Dialog", "OK"));
-  CreateButton(kCancelButton, window, 510, 315, 80, 25, GetUiText("Dialog", "Cancel"));
+  CreateButton(kPrefDefaultsButton, window, 10, 315, 80, 25, GetUiText("Dialog", "Defaults"));
+  CreateButton(kPrefOkButton, window, 420, 315, 80, 25, GetUiText("Dialog", "OK"));
+  CreateButton(kPrefCancelButton, window, 510, 315, 80, 25, GetUiText("Dialog", "Cancel"));
 }
 
 // --- lists ------------------------------------------------------------------------------------
@@ -653,10 +647,10 @@ void PressDefaults() {
 
 void HandleControl(int number, int type) {
   switch (number) {
-    case kPageList: ShowPreferencesPage(static_cast<int>(GetControlState(kPageList))); return;
-    case kDefaultsButton: PressDefaults(); return;
-    case kOkButton: PressOk(); return;
-    case kCancelButton: ClosePreferencesWindow(); return;
+    case kPrefPageList: ShowPreferencesPage(static_cast<int>(GetControlState(kPrefPageList))); return;
+    case kPrefDefaultsButton: PressDefaults(); return;
+    case kPrefOkButton: PressOk(); return;
+    case kPrefCancelButton: ClosePreferencesWindow(); return;
     case kInputFormatList: ShowInputOptions(); return;
     case kRawLoadList: UpdateRawControls(); return;
     case kPreferencesOutputFormatList: ShowOutputOptions(); return;
@@ -701,22 +695,22 @@ void OpenPreferencesWindow() {
   BuildFrame();
   BuildPages();
   BuildButtons();
-  AddShortcut(kPreferencesWindow, kKeyEscape, kCancelButton);
+  AddShortcut(kPreferencesWindow, kKeyEscape, kPrefCancelButton);
   KeepEscapeForOpenLists();
   FillPreferencesWindow();
   ShowOverMainWindow(kPreferencesWindow);
-  SetActiveControl(kPageList);
+  SetActiveControl(kPrefPageList);
 }
 
 void FillPreferencesWindow() {
   const std::vector<PrefPage>& pages = PreferencesPages();
-  ClearControlItems(kPageList);
-  for (int p = 0; p < kPrefPageCount; ++p) AddControlItem(kPageList, p, PrefText(pages[p].nameKey));
+  ClearControlItems(kPrefPageList);
+  for (int p = 0; p < kPrefPageCount; ++p) AddControlItem(kPrefPageList, p, PrefText(pages[p].nameKey));
   const int start = gJob.preferencesStartPage >= 0 && gJob.preferencesStartPage < kPrefPageCount
                         ? gJob.preferencesStartPage
                         : 0;
-  SetControlState(kPageList, start);
-  if (LoadUiFont(kTitleFontSlot, "MS Shell Dlg", 10, kFontBold)) SetControlFont(kTitleLabel, kTitleFontSlot);
+  SetControlState(kPrefPageList, start);
+  if (LoadUiFont(kTitleFontSlot, "MS Shell Dlg", 10, kFontBold)) SetControlFont(kPrefTitleLabel, kTitleFontSlot);
   ForEachRow([](const PrefRow& row, const RowNumbers& n, const PrefControl& label) { FillRow(row, n, label); });
   ApplyEnablingRules();
   ShowPreferencesPage(start);
@@ -735,7 +729,7 @@ void HandlePreferencesEvent(const WindowEvent& event) {
 
 void ShowPreferencesPage(int page) {
   if (page < 0 || page >= kPrefPageCount) return;
-  SetControlText(kTitleLabel, PrefText(PreferencesPages()[page].nameKey));
+  SetControlText(kPrefTitleLabel, PrefText(PreferencesPages()[page].nameKey));
   for (int p = 0; p < kPrefPageCount; ++p) ShowControl(ContainerNumber(p, -1), p == page);
 }
 

@@ -286,6 +286,26 @@ TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
   EXPECT_EQ(AccessibleName(65), "Deckkraft:");
 }
 
+TEST_F(ControlsTest, ANumberOfAnotherWindowsControlIsRefused) {
+  constexpr int kOther = 61;
+  ASSERT_TRUE(OpenWindow(kOther, 20, 20, 200, 100, "Other", 0));
+  ASSERT_TRUE(CreateButton(70, kIn, 10, 10, 80, 25, "First"));
+  for (const auto& create : std::vector<std::function<bool()>>{
+           [] { return CreateButton(70, {kOther, -1}, 10, 10, 80, 25, "Second"); },
+           [] { return CreateLabel(70, {kOther, -1}, 10, 10, 80, 25, "Second"); },
+           [] { return CreateContainer(70, {kOther, -1}, 0, 0, 50, 50); },
+       }) {
+    EXPECT_FALSE(create());
+    EXPECT_EQ(ControlWindow(70), kWin);
+    EXPECT_EQ(GetControlText(70), "First");
+  }
+  // Within its own window a number is simply made anew.
+  EXPECT_TRUE(CreateButton(70, kIn, 10, 10, 80, 25, "Again"));
+  EXPECT_EQ(GetControlText(70), "Again");
+  CloseWindow(kOther);
+  EXPECT_EQ(ControlWindow(70), kWin);
+}
+
 TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {
   ASSERT_TRUE(CreateDatePicker(56, kIn, 0, 0, 240, 21, "%yyyy/%mm/%dd %hh:%ii"));
   // 2024-02-29 13:45 counted as local wall-clock seconds since 1970-01-01 00:00.

@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/gui/gui_state.h"
@@ -290,8 +291,26 @@ QWidget* ParentWidget(ControlParent in) {
   return record->content != nullptr ? record->content.data() : record->widget.data();
 }
 
+namespace {
+
+// Control numbers are unique across windows: a second window reusing one is a fault of the
+// program, which must not silently take the first window's control away.
+bool NumberTakenElsewhere(int control, int window) {
+  const ControlRecord* old = FindControl(control);
+  if (old == nullptr || old->window == window) return false;
+  std::fprintf(stderr, "glintrove: control %d of window %d is already a control of window %d\n",
+               control, window, old->window);
+  return true;
+}
+
+}  // namespace
+
 ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
                                int flags, QWidget* content) {
+  if (NumberTakenElsewhere(control, window)) {
+    delete widget;
+    return nullptr;
+  }
   QWidget* parent = widget->parentWidget();
   if (ControlRecord* old = FindControl(control); old != nullptr && old->widget != widget) {
     FreeControl(control);
@@ -330,11 +349,11 @@ void FreeControl(int control) {
 namespace {
 
 // Creates the widget inside the parent at the rectangle, or returns nullptr when the parent is
-// not there.
+// not there or the number belongs to a control of another window.
 template <typename Widget, typename... Args>
-Widget* Make(ControlParent in, int x, int y, int w, int h, Args&&... args) {
+Widget* Make(int control, ControlParent in, int x, int y, int w, int h, Args&&... args) {
   QWidget* parent = ParentWidget(in);
-  if (parent == nullptr) return nullptr;
+  if (parent == nullptr || NumberTakenElsewhere(control, in.window)) return nullptr;
   auto* widget = new Widget(std::forward<Args>(args)..., parent);
   widget->setGeometry(x, y, w, h);
   return widget;
@@ -343,7 +362,7 @@ Widget* Make(ControlParent in, int x, int y, int w, int h, Args&&... args) {
 }  // namespace
 
 bool CreateContainer(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* frame = Make<QFrame>(in, x, y, w, h);
+  auto* frame = Make<QFrame>(control, in, x, y, w, h);
   if (frame == nullptr) return false;
   if (flags & kContainerBorder) {
     frame->setFrameShape(QFrame::Box);
@@ -356,7 +375,7 @@ bool CreateContainer(int control, ControlParent in, int x, int y, int w, int h, 
 
 bool CreateScrollArea(int control, ControlParent in, int x, int y, int w, int h, int innerW,
                       int innerH, int step, int flags) {
-  auto* area = Make<QScrollArea>(in, x, y, w, h);
+  auto* area = Make<QScrollArea>(control, in, x, y, w, h);
   if (area == nullptr) return false;
   if (!(flags & kContainerBorder)) area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -373,12 +392,12 @@ bool CreateScrollArea(int control, ControlParent in, int x, int y, int w, int h,
 bool CreateFrame(int control, ControlParent in, int x, int y, int w, int h,
                  const std::string& caption, int flags) {
   if (!caption.empty() && !(flags & kFrameFlat)) {
-    auto* box = Make<QGroupBox>(in, x, y, w, h, LiteralAmpersands(caption));
+    auto* box = Make<QGroupBox>(control, in, x, y, w, h, LiteralAmpersands(caption));
     if (box == nullptr) return false;
     RegisterControl(control, in.window, ControlKind::Frame, box, flags);
     return true;
   }
-  auto* frame = Make<QFrame>(in, x, y, w, h);
+  auto* frame = Make<QFrame>(control, in, x, y, w, h);
   if (frame == nullptr) return false;
   frame->setFrameShape(QFrame::Box);
   frame->setFrameShadow((flags & kFrameFlat) ? QFrame::Plain : QFrame::Sunken);
@@ -388,7 +407,7 @@ bool CreateFrame(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateLabel(int control, ControlParent in, int x, int y, int w, int h,
                  const std::string& text, int flags) {
-  auto* label = Make<QLabel>(in, x, y, w, h);
+  auto* label = Make<QLabel>(control, in, x, y, w, h);
   if (label == nullptr) return false;
   label->setTextFormat(Qt::PlainText);
   label->setText(ToQt(text));
@@ -404,7 +423,7 @@ bool CreateLabel(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int color, int flags) {
-  auto* link = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* link = Make<QPushButton>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (link == nullptr) return false;
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
@@ -419,7 +438,7 @@ bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateButton(int control, ControlParent in, int x, int y, int w, int h,
                   const std::string& text, int flags) {
-  auto* button = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* button = Make<QPushButton>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (button == nullptr) return false;
   button->setAutoDefault(false);
   if (flags & kButtonDefault) button->setDefault(true);
@@ -430,7 +449,7 @@ bool CreateButton(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateImageButton(int control, ControlParent in, int x, int y, int w, int h, int slot,
                        const std::string& accessibleName) {
-  auto* button = Make<QPushButton>(in, x, y, w, h);
+  auto* button = Make<QPushButton>(control, in, x, y, w, h);
   if (button == nullptr) return false;
   button->setAutoDefault(false);
   if (!accessibleName.empty()) {
@@ -445,7 +464,7 @@ bool CreateImageButton(int control, ControlParent in, int x, int y, int w, int h
 
 bool CreateCheckBox(int control, ControlParent in, int x, int y, int w, int h,
                     const std::string& text, int flags) {
-  auto* box = Make<QCheckBox>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* box = Make<QCheckBox>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (box == nullptr) return false;
   QObject::connect(box, &QCheckBox::clicked, [control] { PushControlEvent(control, kTypeClick); });
   RegisterControl(control, in.window, ControlKind::CheckBox, box, flags);
@@ -454,7 +473,7 @@ bool CreateCheckBox(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int flags) {
-  auto* field = Make<QLineEdit>(in, x, y, w, h);
+  auto* field = Make<QLineEdit>(control, in, x, y, w, h);
   if (field == nullptr) return false;
   field->setText(ToQt(text));
   if (flags & kTextReadOnly) field->setReadOnly(true);
@@ -467,7 +486,7 @@ bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
 }
 
 bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* combo = Make<LayerCombo>(in, x, y, w, h);
+  auto* combo = Make<LayerCombo>(control, in, x, y, w, h);
   if (combo == nullptr) return false;
   combo->setFocusPolicy(Qt::StrongFocus);
   combo->setEditable((flags & kComboEditable) != 0);
@@ -484,7 +503,7 @@ bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, i
 
 bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& columnTitle, int columnWidth, int flags) {
-  auto* list = Make<QTreeWidget>(in, x, y, w, h);
+  auto* list = Make<QTreeWidget>(control, in, x, y, w, h);
   if (list == nullptr) return false;
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
@@ -541,7 +560,7 @@ void EnsureListRowVisible(int control, int row) {
 }
 
 bool CreateTreeList(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* tree = Make<QTreeWidget>(in, x, y, w, h);
+  auto* tree = Make<QTreeWidget>(control, in, x, y, w, h);
   if (tree == nullptr) return false;
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
@@ -559,7 +578,7 @@ bool CreateTreeList(int control, ControlParent in, int x, int y, int w, int h, i
 
 bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                        int maximum, int flags) {
-  auto* bar = Make<QProgressBar>(in, x, y, w, h);
+  auto* bar = Make<QProgressBar>(control, in, x, y, w, h);
   if (bar == nullptr) return false;
   bar->setTextVisible(false);
   RegisterControl(control, in.window, ControlKind::ProgressBar, bar, flags);
@@ -570,7 +589,7 @@ bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h
 
 bool CreateSlider(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                   int maximum, int flags) {
-  auto* slider = Make<LayerSlider>(in, x, y, w, h, Qt::Horizontal);
+  auto* slider = Make<LayerSlider>(control, in, x, y, w, h, Qt::Horizontal);
   if (slider == nullptr) return false;
   slider->setFocusPolicy(Qt::StrongFocus);
   slider->setRange(minimum, maximum);
@@ -596,7 +615,7 @@ bool CreateSpinField(int control, ControlParent in, int x, int y, int w, int h, 
 
 bool CreateDatePicker(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& pattern, int flags) {
-  auto* picker = Make<LayerDate>(in, x, y, w, h);
+  auto* picker = Make<LayerDate>(control, in, x, y, w, h);
   if (picker == nullptr) return false;
   picker->setDisplayFormat(DateFormat(pattern));
   picker->setCalendarPopup(true);
@@ -608,7 +627,7 @@ bool CreateDatePicker(int control, ControlParent in, int x, int y, int w, int h,
 }
 
 bool CreateImage(int control, ControlParent in, int x, int y, int w, int h, int slot) {
-  auto* image = Make<QLabel>(in, x, y, w, h);
+  auto* image = Make<QLabel>(control, in, x, y, w, h);
   if (image == nullptr) return false;
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   image->setPixmap(SlotPixmap(slot));

@@ -57,8 +57,10 @@ QWidget* WindowClientArea(int window);
 // The widget new controls are created in: the window's client area or a container's content.
 QWidget* ParentWidget(ControlParent in);
 ControlRecord* FindControl(int control);
-// Registers a created widget under its number (freeing a control of the same number first).
-// The widget must already be a child of ParentWidget(); the layer owns it from now on.
+// Registers a created widget under its number, replacing a control of the same number in the
+// same window. A number that belongs to a control of another window is refused: the widget is
+// deleted and the result is nullptr. The widget must already be a child of ParentWidget(); the
+// layer owns it from now on.
 ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
                                int flags = 0, QWidget* content = nullptr);
 

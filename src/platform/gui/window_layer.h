@@ -137,7 +137,9 @@ int TextWidth(int window, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Controls. Each is created inside a parent: a window's client area, or a container, frame or
-// scroll area of that window. Positions are relative to the parent.
+// scroll area of that window. Positions are relative to the parent. Creating a control again
+// under its number replaces it; a number already used by a control of another window is refused
+// (the creation call returns false and the other window keeps its control).
 
 struct ControlParent {
   int window = 0;
