@@ -14,6 +14,7 @@
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "support/test_util.h"
 #include "window_events.h"

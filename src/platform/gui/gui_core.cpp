@@ -323,11 +323,6 @@ std::string FromQt(const QString& text) { return text.toStdString(); }
 
 QString LiteralAmpersands(const std::string& text) { return ToQt(text).replace('&', "&&"); }
 
-bool UserCanReach(QWidget* widget) {
-  if (widget == nullptr) return false;
-  QWidget* top = widget->window();
-  return widget->isEnabled() && widget->isVisibleTo(top) && top->isVisible() && top->isEnabled();
-}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -84,10 +84,6 @@ std::string FromQt(const QString& text);
 // UTF-8 text for a label, button or menu, every '&' shown as itself and none marking a key.
 QString LiteralAmpersands(const std::string& text);
 
-// Whether the drivers may act on the widget: it exists, is enabled and visible, and so is its
-// window.
-bool UserCanReach(QWidget* widget);
-
 // The files a drop carries, read from its raw uri-list (so names that are not valid UTF-8 keep
 // their bytes) or else from its URLs: every file URL's path, and those on this machine.
 struct DroppedNames {

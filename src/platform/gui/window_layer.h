@@ -447,30 +447,3 @@ using MissingAnswerHandler = std::function<void(const DialogRequest&)>;
 // Test suites set one that fails the running test. Without one: a line on standard error, and the
 // dialog counts as cancelled (a run on the offscreen platform never waits for nobody).
 void SetMissingAnswerHandler(MissingAnswerHandler handler);
-
-// ---------------------------------------------------------------------------------------------
-// Drivers that act as the user would, through the real widgets, so the same events reach the
-// program. Each refuses (returns false) when the control or window does not exist, or when the
-// control, its window or an ancestor is disabled or hidden.
-
-bool ClickControl(int control);                   // buttons, check boxes, hyperlinks
-// Types text at the end of a text or spin field (each character as a key press).
-bool TypeText(int control, const std::string& text);
-// Replaces the field's whole text as a user selecting all and typing would.
-bool ReplaceText(int control, const std::string& text);
-bool ChooseItem(int control, int index);          // combo box, report list (only that row), tree
-bool ChooseMoreItems(int control, int index);     // report list: adds a row to the selection
-bool RightClickRow(int control, int row);         // report list
-bool DoubleClickControl(int control, int row = -1);  // report list: -1 = the empty area
-bool MoveSlider(int control, int value);
-bool ClickSpinArrow(int control, bool up);
-bool PickDate(int control, int64_t dateValue);
-bool PressKey(int window, int key);               // into the window's focused control
-bool ChooseMenuItem(int window, int id);          // a menu bar item of the window
-bool ChoosePopupItem(int menu, int id);           // an item of the popup menu last shown
-bool ClickToolbarButton(int toolbar, int id);
-bool DropFiles(int window, const std::vector<std::string>& paths);
-bool ResizeWindowAsUser(int window, int w, int h);
-bool CloseWindowAsUser(int window);               // the close box
-// Whether the popup menu was shown since the last call (tests of right clicks).
-bool TakePopupShown(int& menu);
