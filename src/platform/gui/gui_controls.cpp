@@ -525,20 +525,6 @@ bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
   return true;
 }
 
-bool AddListColumn(int control, int column, const std::string& title, int width) {
-  ControlRecord* record = FindControl(control);
-  if (record == nullptr || record->kind != ControlKind::ReportList) return false;
-  auto* list = static_cast<QTreeWidget*>(record->widget.data());
-  QTreeWidgetItem* header = list->headerItem();
-  const int count = list->columnCount();
-  const int at = column < 0 || column > count ? count : column;
-  list->setColumnCount(count + 1);
-  for (int c = count; c > at; --c) header->setText(c, header->text(c - 1));
-  header->setText(at, ToQt(title));
-  list->setColumnWidth(at, width);
-  return true;
-}
-
 void SetListColumnWidth(int control, int column, int width) {
   ControlRecord* record = FindControl(control);
   if (record == nullptr || record->kind != ControlKind::ReportList) return;
@@ -689,10 +675,6 @@ int GetActiveControl(int window) {
     if (number.isValid() && FindControl(number.toInt()) != nullptr) return number.toInt();
   }
   return -1;
-}
-
-void SetControlToolTip(int control, const std::string& text) {
-  if (ControlRecord* record = FindControl(control)) record->widget->setToolTip(ToQt(text));
 }
 
 void SetControlText(int control, const std::string& text) {
@@ -1031,23 +1013,6 @@ int CountControlItems(int control) {
   if (record == nullptr || !IsItemKind(record->kind)) return 0;
   if (record->kind == ControlKind::ComboBox) return static_cast<QComboBox*>(record->widget.data())->count();
   return static_cast<QTreeWidget*>(record->widget.data())->topLevelItemCount();
-}
-
-void SetControlItemText(int control, int index, const std::string& text) {
-  ControlRecord* record = FindControl(control);
-  if (record == nullptr || !IsItemKind(record->kind)) return;
-  const QSignalBlocker blocker(record->widget.data());
-  if (record->kind == ControlKind::ComboBox) {
-    auto* combo = static_cast<QComboBox*>(record->widget.data());
-    if (index < 0 || index >= combo->count()) return;
-    combo->setItemText(index, ToQt(text));
-    combo->setItemData(index, Bytes(text), kBytesRole);
-    return;
-  }
-  if (QTreeWidgetItem* item = ItemOf(record, index)) {
-    item->setText(0, ToQt(text));
-    item->setData(0, kBytesRole, Bytes(text));
-  }
 }
 
 std::string GetControlItemText(int control, int index) {

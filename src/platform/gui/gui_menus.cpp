@@ -212,8 +212,6 @@ void FreeToolbar(int toolbar) {
   }
 }
 
-bool IsToolbar(int toolbar) { return FindToolbar(toolbar) != nullptr; }
-
 void AddToolbarButton(int toolbar, int id, int slot, const std::string& tooltip) {
   ToolbarRecord* record = FindToolbar(toolbar);
   if (record == nullptr) return;
@@ -249,16 +247,6 @@ void AddToolbarButton(int toolbar, int id, int slot, const std::string& tooltip)
 void AddToolbarSeparator(int toolbar) {
   ToolbarRecord* record = FindToolbar(toolbar);
   if (record != nullptr && record->bar != nullptr) record->bar->addSeparator();
-}
-
-void SetToolbarIconSize(int toolbar, int pixels) {
-  ToolbarRecord* record = FindToolbar(toolbar);
-  if (record == nullptr || pixels <= 0) return;
-  record->iconSize = pixels;
-  if (record->bar != nullptr) {
-    record->bar->setIconSize(QSize(pixels, pixels));
-    if (WindowRecord* owner = FindWindow(record->window)) owner->top->LayoutFrame();
-  }
 }
 
 int GetToolbarHeight(int toolbar) {

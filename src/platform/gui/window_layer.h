@@ -23,10 +23,6 @@ struct SlotImage;  // image_slots.h
 // result instead of an abort. Safe to call again once started (returns true).
 bool StartWindowSystem(std::string* failure);
 bool WindowSystemStarted();
-// Closes every window and ends the window system.
-void StopWindowSystem();
-// "offscreen", "xcb", "wayland" ...; empty before the start.
-std::string WindowSystemName();
 // The icon of every window of the program (task bars, window menus), drawn from one picture at
 // the sizes window managers ask for, never larger than the picture. An empty picture removes it.
 void SetProgramIcon(const SlotImage& picture);
@@ -185,10 +181,9 @@ bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int flags = 0);
 // Drop-down list; not editable unless kComboEditable.
 bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, int flags = 0);
-// Report list with one column to start with; more columns with AddListColumn.
+// Report list with one column.
 bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& columnTitle, int columnWidth, int flags = 0);
-bool AddListColumn(int control, int column, const std::string& title, int width);
 void SetListColumnWidth(int control, int column, int width);
 int GetListColumnWidth(int control, int column);
 void EnsureListRowVisible(int control, int row);
@@ -227,7 +222,6 @@ bool GetControlRect(int control, int& x, int& y, int& w, int& h);
 // when none.
 void SetActiveControl(int control);
 int GetActiveControl(int window);
-void SetControlToolTip(int control, const std::string& text);
 
 // Text: labels, buttons, check boxes, text fields, hyperlinks, frames: their text; combo box: the
 // edit text, or the selected item's text when not editable; report list, tree list: the selected
@@ -261,7 +255,6 @@ int AddControlItemPicture(int control, int position, const std::string& text,
 void RemoveControlItem(int control, int index);
 void ClearControlItems(int control);
 int CountControlItems(int control);
-void SetControlItemText(int control, int index, const std::string& text);
 std::string GetControlItemText(int control, int index);
 void SetControlItemData(int control, int index, int64_t data);
 int64_t GetControlItemData(int control, int index);
@@ -305,12 +298,10 @@ void ShowPopupMenu(int menu, int window);
 
 bool CreateToolbar(int toolbar, ControlParent in, int iconSize);  // same number freed first
 void FreeToolbar(int toolbar);
-bool IsToolbar(int toolbar);
 // A button that sends `id`, showing an image slot's picture; the tooltip is also its accessible
 // name.
 void AddToolbarButton(int toolbar, int id, int slot, const std::string& tooltip);
 void AddToolbarSeparator(int toolbar);
-void SetToolbarIconSize(int toolbar, int pixels);
 int GetToolbarHeight(int toolbar);
 void MoveToolbar(int toolbar, int x, int y, int w, int h);
 void SetToolbarButtonEnabled(int toolbar, int id, bool enable);
