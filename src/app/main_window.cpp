@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/accepted_files.h"
+#include "app/preferences_pages.h"
 #include "app/recent_out_folders.h"
 #include "app/themes.h"
 #include "app/update_check.h"
@@ -351,8 +352,8 @@ void ApplyInterfaceChanges() {
     gJob.interfaceChange = 0;
   }
   // Both boxes list the formats in the same order.
-  if (IsControl(kPreferencesFormatBox)) {
-    const int64_t index = GetControlState(kPreferencesFormatBox);
+  if (IsControl(PreferencesFormatBox())) {
+    const int64_t index = GetControlState(PreferencesFormatBox());
     if (index >= 0) SetControlState(kOutputFormatBox, index);
   }
   if (CountControlItems(kOutputFolderBox) != gSettings.outFoldersNumber) FillOutputFolders();

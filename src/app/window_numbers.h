@@ -59,8 +59,6 @@ inline constexpr int kPrefTitleLabel = 15;
 inline constexpr int kPrefDefaultsButton = 342;
 inline constexpr int kPrefOkButton = 343;
 inline constexpr int kPrefCancelButton = 344;
-// The Preferences' own output-format box, which the main window's box follows after OK.
-inline constexpr int kPreferencesFormatBox = 62;
 
 // The progress bars of the folder import, list import and list export windows.
 inline constexpr int kFolderImportBar = 346;
