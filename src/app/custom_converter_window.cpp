@@ -47,8 +47,10 @@ void OpenCustomConverterWindow() {
   const ControlParent in{kCustomConverterWindow, -1};
   CreateLabel(kConverterFromLabel, in, 10, 23, 40, 20, Text("From"));
   CreateTextField(kConverterFromField, in, 50, 20, 80, 20, std::string());
+  NameControlByLabel(kConverterFromLabel, kConverterFromField);
   CreateLabel(kConverterToLabel, in, 150, 23, 30, 20, Text("To"));
   CreateTextField(kConverterToField, in, 180, 20, 80, 20, std::string());
+  NameControlByLabel(kConverterToLabel, kConverterToField);
   CreateButton(kConverterSearchButton, in, 280, 18, 80, 25, Text("Search"), kButtonDefault);
   AddShortcut(kCustomConverterWindow, kKeyReturn, kConverterSearchButton);
   AddShortcut(kCustomConverterWindow, kKeyEscape, kConverterEscapeCommand);

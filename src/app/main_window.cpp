@@ -206,12 +206,14 @@ bool OpenMainWindow() {
               l.folderLabel.width, l.folderLabel.height, GetUiText("General", "Output Folder"));
   CreateComboBox(kOutputFolderBox, kInContainer, l.folderBox.x, l.folderBox.y, l.folderBox.width,
                  l.folderBox.height, kComboImages);
+  NameControlByLabel(kOutputFolderLabel, kOutputFolderBox);
   CreateComboToolbars();
   MoveToolbar(kFolderToolbar, l.folderButton.x, l.folderButton.y, 24, 24);
   CreateLabel(kOutputFormatLabel, kInContainer, l.formatLabel.x, l.formatLabel.y,
               l.formatLabel.width, l.formatLabel.height, GetUiText("General", "Output Format"));
   CreateComboBox(kOutputFormatBox, kInContainer, l.formatBox.x, l.formatBox.y, l.formatBox.width,
                  l.formatBox.height, kComboImages);
+  NameControlByLabel(kOutputFormatLabel, kOutputFormatBox);
   MoveToolbar(kFormatToolbar, l.formatButton.x, l.formatButton.y, 24, 24);
   CreateImageButton(kConvertButton, kInContainer, l.convertButton.x, l.convertButton.y,
                     l.convertButton.width, l.convertButton.height,

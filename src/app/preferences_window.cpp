@@ -140,6 +140,8 @@ void BuildRow(const PrefRow& row, const RowNumbers& n, ControlParent in, int row
       LimitDateRange(n.first, kDateValueMin, kDateValueMax);
       break;
   }
+  NameControlByLabel(n.label, n.first);
+  if (n.second >= 0) NameControlByLabel(n.label, n.second);
 }
 
 void BuildPages() {

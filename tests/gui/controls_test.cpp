@@ -267,17 +267,20 @@ std::string AccessibleName(int control) {
   return accessible == nullptr ? std::string() : accessible->text(QAccessible::Name).toStdString();
 }
 
-TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
+TEST_F(ControlsTest, ALabelNamesTheControlsItIsGivenAndNoOthers) {
   // A row: the label, a slider and the number beside it.
   ASSERT_TRUE(CreateLabel(63, kIn, 10, 13, 160, 20, "Opacity:"));
   ASSERT_TRUE(CreateSlider(64, kIn, 170, 10, 170, 20, 0, 100));
   ASSERT_TRUE(CreateSpinField(65, kIn, 340, 10, 70, 20, 0, 100));
+  NameControlByLabel(63, 64);
+  NameControlByLabel(63, 65);
   // A label above its box.
   ASSERT_TRUE(CreateLabel(66, kIn, 10, 45, 380, 20, "Output Folder:"));
   ASSERT_TRUE(CreateComboBox(67, kIn, 10, 60, 380, 21));
-  // A field on a row of its own is not named by the label before it.
+  NameControlByLabel(66, 67);
+  // A field created right after a label, on its row, is not named by it unless it is given.
   ASSERT_TRUE(CreateLabel(68, kIn, 10, 100, 100, 20, "Alone:"));
-  ASSERT_TRUE(CreateTextField(69, kIn, 170, 200, 100, 20, ""));
+  ASSERT_TRUE(CreateTextField(69, kIn, 170, 100, 100, 20, ""));
   EXPECT_EQ(AccessibleName(64), "Opacity:");
   EXPECT_EQ(AccessibleName(65), "Opacity:");
   EXPECT_EQ(AccessibleName(67), "Output Folder:");

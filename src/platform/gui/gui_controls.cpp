@@ -33,13 +33,6 @@ constexpr int kDataRole = Qt::UserRole;       // the program's item data
 constexpr int kBytesRole = Qt::UserRole + 1;  // the exact bytes of the item's text
 const char kNumberProperty[] = "glintroveControl";
 
-// Per parent, the label that names the controls created after it while they stay on its row
-// (or the one control right below it).
-std::map<QWidget*, int>& RowLabelIn() {
-  static std::map<QWidget*, int> labels;
-  return labels;
-}
-
 // Marks a control whose accessible name was taken from a label, so it follows the label's text.
 const char kNamedByProperty[] = "glintroveNamedBy";
 
@@ -125,17 +118,7 @@ void PushControlEvent(int control, int type) {
   PushWindowEvent({kEventControl, ControlWindow(control), control, type, {}});
 }
 
-// A label made for a control (same row, to its left, or right above it) becomes its buddy, so
-// screen readers name the control by it. Further fields of the row (the number beside a slider,
-// the text beside a colour button) take the label's text as their accessible name.
-bool LabelNames(const QWidget* label, const QWidget* widget) {
-  const QRect l = label->geometry();
-  const QRect w = widget->geometry();
-  const bool sameRow = std::abs(l.y() - w.y()) <= 6 && l.x() < w.x();
-  const bool rightBelow = std::abs(l.x() - w.x()) <= 6 && w.y() > l.y() && w.y() <= l.bottom() + 11;
-  return sameRow || rightBelow;
-}
-
+// The kinds that take a label's text as accessible name beside its buddy: fields, not buttons.
 bool IsFieldKind(ControlKind kind) {
   switch (kind) {
     case ControlKind::TextField:
@@ -148,23 +131,6 @@ bool IsFieldKind(ControlKind kind) {
       return true;
     default:
       return false;
-  }
-}
-
-void LinkLabel(QWidget* parent, QWidget* widget, ControlKind kind) {
-  auto found = RowLabelIn().find(parent);
-  if (found == RowLabelIn().end()) return;
-  ControlRecord* record = FindControl(found->second);
-  if (record == nullptr || record->kind != ControlKind::Label || !LabelNames(record->widget, widget)) {
-    RowLabelIn().erase(found);  // the label's row is over
-    return;
-  }
-  auto* label = static_cast<QLabel*>(record->widget.data());
-  if (label->buddy() == nullptr) {
-    label->setBuddy(widget);
-  } else if (IsFieldKind(kind) && widget->accessibleName().isEmpty()) {
-    widget->setAccessibleName(label->text());
-    widget->setProperty(kNamedByProperty, record->number);
   }
 }
 
@@ -279,9 +245,6 @@ void SweepRecords() {
   for (auto it = Controls().begin(); it != Controls().end();) {
     it = it->second.widget == nullptr ? Controls().erase(it) : std::next(it);
   }
-  for (auto it = RowLabelIn().begin(); it != RowLabelIn().end();) {
-    it = FindControl(it->second) == nullptr ? RowLabelIn().erase(it) : std::next(it);
-  }
 }
 
 QWidget* ParentWidget(ControlParent in) {
@@ -311,7 +274,6 @@ ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidge
     delete widget;
     return nullptr;
   }
-  QWidget* parent = widget->parentWidget();
   if (ControlRecord* old = FindControl(control); old != nullptr && old->widget != widget) {
     FreeControl(control);
   }
@@ -324,10 +286,6 @@ ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidge
   record.widget = widget;
   record.content = content;
   widget->setProperty(kNumberProperty, control);
-  if (parent != nullptr) {
-    if (kind == ControlKind::Label) RowLabelIn()[parent] = control;
-    else LinkLabel(parent, widget, kind);
-  }
   widget->show();
   return &record;
 }
@@ -338,6 +296,19 @@ int ControlWindow(int control) {
 }
 
 bool IsControl(int control) { return FindControl(control) != nullptr; }
+
+void NameControlByLabel(int label, int control) {
+  ControlRecord* named = FindControl(label);
+  ControlRecord* record = FindControl(control);
+  if (named == nullptr || named->kind != ControlKind::Label || record == nullptr) return;
+  auto* text = static_cast<QLabel*>(named->widget.data());
+  if (text->buddy() == nullptr) {
+    text->setBuddy(record->widget);
+  } else if (IsFieldKind(record->kind) && record->widget->accessibleName().isEmpty()) {
+    record->widget->setAccessibleName(text->text());
+    record->widget->setProperty(kNamedByProperty, label);
+  }
+}
 
 void FreeControl(int control) {
   ControlRecord* record = FindControl(control);

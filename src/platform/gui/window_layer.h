@@ -207,6 +207,10 @@ bool CreateImage(int control, ControlParent in, int x, int y, int w, int h, int 
 
 void FreeControl(int control);
 bool IsControl(int control);
+// Names the control by the label for screen readers. The first control a label names becomes its
+// buddy; each further field it names (the number beside a slider, the text beside a colour
+// button) takes the label's text as accessible name and follows it when the text changes.
+void NameControlByLabel(int label, int control);
 // The window a control belongs to, or -1.
 int ControlWindow(int control);
 
