@@ -17,6 +17,7 @@
 #include "core/input_formats.h"
 #include "core/progress_state.h"
 #include "core/startup.h"
+#include "platform/allocator.h"
 #include "platform/desktop_failure.h"
 #include "platform/desktop_loader.h"
 
@@ -48,6 +49,7 @@ void RegisterCodecs() { FreeImage_Initialise(FALSE); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepHeapPadding();
   ClearProcessRecords();
   WatchConsoleClose();
   BuildExtensionLists();

@@ -207,12 +207,12 @@ int StartConversion() {
   if (s.doImageResize && s.imageWidth == 0) return Refuse(Msg("Invalid width"), true);
   if (s.doImageResize && s.imageHeight == 0) return Refuse(Msg("Invalid height"), true);
   bool fontLoaded = false;
-  if (s.doWatermark == 1) {
+  if (s.doWatermark == WatermarkKind::Text) {
     if (!LoadWatermarkFont()) {
       return Refuse(FillMessageArgs(Msg("Invalid watermark font"), s.wmFont), false);
     }
     fontLoaded = true;
-  } else if (s.doWatermark == 2) {
+  } else if (s.doWatermark == WatermarkKind::Picture) {
     if (s.wmImage.empty()) return Refuse(Msg("Empty watermark image"), false);
     if (GetFileSize(s.wmImage) <= 0) {
       return Refuse(FillMessageArgs(Msg("Invalid watermark image"), s.wmImage), false);

@@ -1,5 +1,6 @@
 #include "app/preferences_pages.h"
 
+#include "core/option_values.h"
 #include "core/output_formats.h"
 
 #include <algorithm>
@@ -45,10 +46,13 @@ PrefRow Governing(PrefRow row, std::vector<PrefRule> rules) {
   row.rules = std::move(rules);
   return row;
 }
-PrefRule Enable(std::vector<const char*> rows, std::vector<int64_t> states = {1}) {
+constexpr int64_t kTicked = 1;  // a check box's state when ticked
+PrefRule Enable(std::vector<const char*> rows, std::vector<int64_t> states = {kTicked}) {
   return PrefRule{PrefRuleAction::Enable, std::move(rows), -1, std::move(states)};
 }
-PrefRule ShowRows(std::vector<const char*> rows) { return PrefRule{PrefRuleAction::Show, std::move(rows)}; }
+PrefRule ShowRows(std::vector<const char*> rows, int64_t state) {
+  return PrefRule{PrefRuleAction::Show, std::move(rows), -1, {state}};
+}
 PrefRule ShowArea(int area, int64_t state) { return PrefRule{PrefRuleAction::Show, {}, area, {state}}; }
 
 constexpr PrefPairRange kPercent = {1, 100, 1, 100, 0};
@@ -138,8 +142,9 @@ std::vector<PrefPage> BuildPages() {
        Group("raw",
              {Governing(List("Load As", {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"},
                              &S::rawLoadAs),
-                        {Enable({"Header Size", "Image Width", "Image Height"}, {1, 2}),
-                         Enable({"Tone Mapping"}, {4, 5})}),
+                        {Enable({"Header Size", "Image Width", "Image Height"},
+                                {RawLoadAs::Rgb8, RawLoadAs::Rgb16}),
+                         Enable({"Tone Mapping"}, {RawLoadAs::Rgb48HalfSize, RawLoadAs::Rgb48})}),
               Number("Header Size", {"Bytes"}, &S::rawHeaderSize),
               Number("Image Width", kPixels, &S::rawImageWidth),
               Number("Image Height", kPixels, &S::rawImageHeight),
@@ -185,7 +190,7 @@ std::vector<PrefPage> BuildPages() {
       {}});
   pages.push_back(PrefPage{
       "Frame", false, 0, 0,
-      {Governing(List("Frame Type", {"None", "Frame Solid"}, &S::doFrame), {ShowArea(0, 1)})},
+      {Governing(List("Frame Type", {"None", "Frame Solid"}, &S::doFrame), {ShowArea(0, FrameChoice::Solid)})},
       {Scroll(420, 310,
               {Number("Left", kPixels, &S::solidLeft), Number("Right", kPixels, &S::solidRight),
                Number("Top", kPixels, &S::solidTop), Number("Bottom", kPixels, &S::solidBottom),
@@ -199,7 +204,7 @@ std::vector<PrefPage> BuildPages() {
   pages.push_back(PrefPage{
       "Watermark", false, 0, 0,
       {Governing(List("Watermark Type", {"None", "Watermark Text", "Watermark Image"}, &S::doWatermark),
-                 {ShowArea(0, 1), ShowArea(1, 2)})},
+                 {ShowArea(0, WatermarkKind::Text), ShowArea(1, WatermarkKind::Picture)})},
       {Scroll(420, 610,
               {Text("Text", &S::wmText), font, Number("Font Size", {"Points"}, &S::wmFontSize),
                Number("Font Leading", kPixels, &S::wmFontLeading),
@@ -221,7 +226,8 @@ std::vector<PrefPage> BuildPages() {
                Number("X-Offset", kPixels, &S::wmTextXOffset),
                Number("Y-Offset", kPixels, &S::wmTextYOffset),
                Pair("Rotation Angle", &S::wmTextRotation, kDegrees),
-               Governing(List("Size", {"Fixed"}, &S::wmTextSize), {ShowRows({"Scale"})}),
+               Governing(List("Size", {"Fixed"}, &S::wmTextSize),
+                         {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
                Pair("Scale", &S::wmTextScale, kScale)}),
        Scroll(420, 310,
               {image, Check("Image Greyscale", &S::wmImageGreyscale),
@@ -231,14 +237,15 @@ std::vector<PrefPage> BuildPages() {
                Number("X-Offset", kPixels, &S::wmImageXOffset),
                Number("Y-Offset", kPixels, &S::wmImageYOffset),
                Pair("Rotation Angle", &S::wmImageRotation, kDegrees),
-               Governing(List("Size", {"Fixed"}, &S::wmImageSize), {ShowRows({"Scale"})}),
+               Governing(List("Size", {"Fixed"}, &S::wmImageSize),
+                         {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
                Pair("Scale", &S::wmImageScale, kScale)})}});
   PrefRow date{K::Date, "Custom Timestamp", {}, &S::customTimestamp};
   pages.push_back(PrefPage{
       "Advanced", false, 0, 0,
       {Text("Filename Mask", &S::filenameMask),
        Governing(List("File Timestamp", {"Current", "Original", "Custom"}, &S::fileTimestamp),
-                 {Enable({"Custom Timestamp"}, {2})}),
+                 {Enable({"Custom Timestamp"}, {FileTimestamp::Custom})}),
        date,
        List("Out Folders History", {"Clean On Exit", "Keep Folders"}, &S::outFoldersHistory),
        Pair("Out Folders Number", &S::outFoldersNumber, kFolders),

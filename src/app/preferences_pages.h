@@ -61,7 +61,7 @@ struct PrefRule {
   PrefRuleAction action;
   std::vector<const char*> rows;
   int area = -1;
-  std::vector<int64_t> states = {1};
+  std::vector<int64_t> states;
 };
 
 struct PrefRow {

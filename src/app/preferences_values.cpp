@@ -2,24 +2,11 @@
 
 #include <cmath>
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+#include "platform/number_text.h"
 
 int32_t ReadFieldNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Accumulate the magnitude in 64 bits and stop growing it once it is past the range, so a long
-  // run of digits can neither overflow nor wrap.
-  int64_t magnitude = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    if (magnitude <= int64_t{INT32_MAX} + 1) magnitude = magnitude * 10 + (text[i] - '0');
-  }
-  return ClampInt(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return ReadInteger(text, Overflow::Saturate);
 }
 
 int32_t ClampInt(int64_t value, int32_t low, int32_t high) {

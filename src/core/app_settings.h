@@ -8,15 +8,7 @@
 #include <type_traits>
 #include <variant>
 
-// "Do Frame": the frame the frame step draws. A stored value beyond these draws none.
-namespace FrameChoice {
-enum : int8_t { None = 0, Solid = 1 };
-}
-
-// "Do Watermark": what the watermark step lays over the image.
-namespace WatermarkKind {
-enum : int8_t { None = 0, Text = 1, Picture = 2 };
-}
+#include "core/option_values.h"
 
 struct AppSettings {
   // Not persisted.

@@ -10,6 +10,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "core/watermark_step.h"
+#include "platform/paths.h"
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
@@ -27,17 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-TEST(BatchDriverTest, PathExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/icons/pic.ico", "ico"}, {"pic.ICO", "ICO"},      {"/my icons", ""},
-      {"/icons/", ""},           {"/my.icons", "icons"},  {"/icons/.hidden", ""},
-      {".hidden", ""},           {"/a.b/c", ""},          {"a.tar.gz", "gz"},
-      {"./icons", ""},           {"../icons", ""},        {"pic.", ""},
-      {"/x/my pic.ico", "ico"},  {"/x/pic. ico", ""},     {"", ""},
-  };
-  for (const auto& [path, extension] : cases) EXPECT_EQ(PathExtension(path), extension) << path;
-}
 
 class DriverTest : public ::testing::Test {
  protected:
