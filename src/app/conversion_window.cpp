@@ -123,6 +123,7 @@ int RunConversionWindow() {
   CreateLabel(kConvertTimeLabel, in, 10, 33, 280, 20,
               TimeRemainingText(GetUiText("Dialog", "Time Unknown")));
   CreateProgressBar(kConvertProgressBar, in, 10, 60, 280, 20, 0, view.total + 1, kProgressSmooth);
+  NameControlByLabel(kConvertTimeLabel, kConvertProgressBar);
   CreateButton(kConvertOkButton, in, 110, 95, 80, 25, GetUiText("Dialog", "OK"), kButtonDefault);
   EnableControl(kConvertOkButton, false);
   // Enter is the OK button's key; Esc stays a close request, so it asks before stopping.

@@ -277,4 +277,61 @@ TEST(PreferencesPages, EveryStoredRowHasItsOwnMember) {
   EXPECT_EQ(rows, static_cast<int>(seen.size()));
 }
 
+// Numbers looked up by page, label key and column land where the number map puts them; a key the
+// page repeats needs its area.
+TEST(PreferencesPages, NumbersAreFoundByPageLabelAndColumn) {
+  const struct {
+    const char* page;
+    const char* label;
+    int column;
+    int area;
+    int number;
+  } kCases[] = {
+      {"Output", "Output Format", 1, kAnyPrefArea, 62},
+      {"Transform", "Image Rotation", 1, kAnyPrefArea, 162},
+      {"Transform", "Background Color", 2, kAnyPrefArea, 170},
+      {"Watermark", "Font Size", 1, kAnyPrefArea, 253},
+      {"Watermark", "Font Style", 0, kAnyPrefArea, 261},
+      {"Watermark", "Size", 1, 0, 295},
+      {"Watermark", "Size", 1, 1, 322},
+      {"Watermark", "Size", 1, kAnyPrefArea, -1},  // in both areas
+      {"Input", "Load As", 1, kAnyPrefArea, -1},   // dds and raw
+      {"Advanced", "Keep Subfolders", 2, kAnyPrefArea, -1},
+      {"Advanced", "No Such Row", 1, kAnyPrefArea, -1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PrefNumber(c.page, c.label, c.column, c.area), c.number)
+        << c.page << " / " << c.label << " column " << c.column << " area " << c.area;
+  }
+  EXPECT_EQ(PreferencesFormatBox(), 62);
+  EXPECT_EQ(PrefSpecialNumber(PrefSpecial::Font), 250);
+  EXPECT_EQ(PrefSpecialNumber(PrefSpecial::Bpp), -1);  // one per output format
+}
+
+// A rule governs only what it names: each row key is a row of the governing row's own page or
+// area, and each area one of its page, so a misspelt key cannot quietly govern nothing.
+TEST(PreferencesPages, EveryRuleNamesRowsAndAreasThatExist) {
+  const std::vector<PrefPage>& pages = PreferencesPages();
+  int rules = 0;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.column != 1) continue;
+    for (const PrefRule& rule : control.row->rules) {
+      ++rules;
+      EXPECT_FALSE(rule.states.empty()) << control.number;
+      if (rule.area >= 0) {
+        EXPECT_TRUE(rule.rows.empty()) << control.number;
+        EXPECT_LT(rule.area, static_cast<int>(pages[control.page].areas.size())) << control.number;
+        continue;
+      }
+      EXPECT_FALSE(rule.rows.empty()) << control.number;
+      for (const char* key : rule.rows) {
+        const int label = PrefNumber(pages[control.page].nameKey, key, 0, control.area);
+        ASSERT_GT(label, 0) << "control " << control.number << " names " << key;
+        EXPECT_GT(label, control.number) << "a rule governs the rows after its own";
+      }
+    }
+  }
+  EXPECT_GT(rules, 0);
+}
+
 }  // namespace
