@@ -6,7 +6,8 @@
 #include "app/maker_pages.h"
 #include "app/window_numbers.h"
 #include "core/build_constants.h"
-#include "core/startup.h"
+#include "core/program_version.h"
+#include "core/shell_open.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 

@@ -7,7 +7,7 @@
 #include "app/message_boxes.h"
 #include "app/window_numbers.h"
 #include "core/conversion_job.h"
-#include "core/startup.h"
+#include "core/shell_open.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 

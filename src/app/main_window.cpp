@@ -14,7 +14,7 @@
 #include "core/input_files.h"
 #include "core/input_formats.h"
 #include "core/output_formats.h"
-#include "core/startup.h"
+#include "core/program_version.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
 #include "platform/gui/file_drops.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -24,10 +25,24 @@ PrefRow Number(const char* label, Items units, int32_t S::*member,
   row.unitMember = unitMember;
   return row;
 }
-PrefRow Pair(const char* label, PrefMember member, PrefPairRange range,
-             PrefSpecial special = PrefSpecial::None) {
+// The pair's limits are the range of the setting it edits; the slider of a range that takes
+// negatives counts from 0, shifted up by as much.
+PrefPairRange PairRange(const PrefMember& member) {
+  const SettingDef* def = std::visit(
+      [](auto m) -> const SettingDef* {
+        if constexpr (std::is_same_v<decltype(m), std::monostate>) return nullptr;
+        else return FindSettingOf(m);
+      },
+      member);
+  if (def == nullptr || !IsBounded(def->range)) return {};
+  const SettingRange& range = def->range;
+  const int32_t offset = range.low < 0 ? -range.low : 0;
+  return {range.low + offset, range.high + offset, range.low, range.high, offset};
+}
+
+PrefRow Pair(const char* label, PrefMember member, PrefSpecial special = PrefSpecial::None) {
   PrefRow row{K::SliderPair, label, {}, member, special};
-  row.pair = range;
+  row.pair = PairRange(member);
   return row;
 }
 PrefRow Color(const char* label, std::string S::*member) {
@@ -54,15 +69,6 @@ PrefRule ShowRows(std::vector<const char*> rows, int64_t state) {
   return PrefRule{PrefRuleAction::Show, std::move(rows), -1, {state}};
 }
 PrefRule ShowArea(int area, int64_t state) { return PrefRule{PrefRuleAction::Show, {}, area, {state}}; }
-
-constexpr PrefPairRange kPercent = {1, 100, 1, 100, 0};
-constexpr PrefPairRange kDegrees = {0, 360, 0, 360, 0};
-constexpr PrefPairRange kOpacity = {1, 255, 1, 255, 0};
-constexpr PrefPairRange kScale = {1, 200, 1, 200, 0};
-constexpr PrefPairRange kSigned = {0, 200, -100, 100, 100};
-constexpr PrefPairRange kGamma = {1, 999, 1, 999, 0};
-constexpr PrefPairRange kLevel = {0, 255, 0, 255, 0};
-constexpr PrefPairRange kFolders = {1, 50, 1, 50, 0};
 
 const Items kFrameLoading = {"All Frames", "First Frame", "Middle Frame", "Last Frame",
                              "Random Frame"};
@@ -96,7 +102,7 @@ std::vector<PrefArea> OutputAreas() {
     for (const FormatOption& option : format.options) {
       switch (option.kind) {
         case FormatOptionKind::Number:
-          rows.push_back(Pair(option.pageLabel, OutputMember(option.key), kPercent));
+          rows.push_back(Pair(option.pageLabel, OutputMember(option.key)));
           break;
         case FormatOptionKind::Flag:
           rows.push_back(PrefRow{K::Check, option.pageLabel, {}, OutputMember(option.key)});
@@ -160,7 +166,7 @@ std::vector<PrefPage> BuildPages() {
       {Governing(Check("Image Rotation", &S::doImageRotation),
                  {Enable({"Rotation Type", "Rotation Angle", "Background Color"})}),
        List("Rotation Type", {"Simple Rotation", "Advanced Rotation"}, &S::imageRotationType),
-       Pair("Rotation Angle", &S::imageRotation, kDegrees),
+       Pair("Rotation Angle", &S::imageRotation),
        Color("Background Color", &S::imageRotationBackColor),
        Governing(Check("Image Resize", &S::doImageResize),
                  {Enable({"Image Width", "Image Height", "Keep Aspect Ratio", "Resize Type",
@@ -176,13 +182,13 @@ std::vector<PrefPage> BuildPages() {
       {}});
   pages.push_back(PrefPage{
       "Adjustment", true, 420, 285,
-      {Pair("Image Brightness", &S::imageBrightness, kSigned),
-       Pair("Image Contrast", &S::imageContrast, kSigned),
-       Pair("Image Gamma", &S::imageGamma, kGamma, PrefSpecial::Gamma),
+      {Pair("Image Brightness", &S::imageBrightness),
+       Pair("Image Contrast", &S::imageContrast),
+       Pair("Image Gamma", &S::imageGamma, PrefSpecial::Gamma),
        Check("Image Invert", &S::imageInvert),
        Check("Image Greyscale", &S::doImageGreyscale),
        Governing(Check("Image Threshold", &S::doImageThreshold), {Enable({"Threshold Level"})}),
-       Pair("Threshold Level", &S::imageThreshold, kLevel),
+       Pair("Threshold Level", &S::imageThreshold),
        Governing(Check("Image Dither", &S::doImageDither), {Enable({"Dither Algorithm"})}),
        List("Dither Algorithm",
             {"FS", "Bayer4", "Bayer8", "Bayer16", "Cluster6", "Cluster8", "Cluster16"},
@@ -197,7 +203,7 @@ std::vector<PrefPage> BuildPages() {
                Color("Left Color", &S::solidLeftColor), Color("Right Color", &S::solidRightColor),
                Color("Top Color", &S::solidTopColor),
                Color("Bottom Color", &S::solidBottomColor),
-               Pair("Opacity", &S::solidOpacity, kOpacity)})}});
+               Pair("Opacity", &S::solidOpacity)})}});
   PrefRow font = List("Font", {}, &S::wmFont, PrefSpecial::Font);
   font.kind = K::ListChooser;
   PrefRow image{K::TextChooser, "Image", {}, &S::wmImage};
@@ -218,28 +224,28 @@ std::vector<PrefPage> BuildPages() {
                List("Text Alignment", {"Align Left", "Align Center", "Align Right"},
                     &S::wmTextAlignment),
                Number("Text Padding", kPixels, &S::wmTextPadding),
-               Pair("Text Opacity", &S::wmTextOpacity, kOpacity),
+               Pair("Text Opacity", &S::wmTextOpacity),
                ColorBox("Background Color", &S::wmBackColor, &S::wmBackColors),
-               Pair("Background Opacity", &S::wmBackOpacity, kOpacity),
+               Pair("Background Opacity", &S::wmBackOpacity),
                List("Boundary", kBoundary, &S::wmTextBoundary),
                List("Position", kPositions, &S::wmTextPosition),
                Number("X-Offset", kPixels, &S::wmTextXOffset),
                Number("Y-Offset", kPixels, &S::wmTextYOffset),
-               Pair("Rotation Angle", &S::wmTextRotation, kDegrees),
+               Pair("Rotation Angle", &S::wmTextRotation),
                Governing(List("Size", {"Fixed"}, &S::wmTextSize),
                          {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
-               Pair("Scale", &S::wmTextScale, kScale)}),
+               Pair("Scale", &S::wmTextScale)}),
        Scroll(420, 310,
               {image, Check("Image Greyscale", &S::wmImageGreyscale),
-               Pair("Opacity", &S::wmImageOpacity, kOpacity),
+               Pair("Opacity", &S::wmImageOpacity),
                List("Boundary", kBoundary, &S::wmImageBoundary),
                List("Position", kPositions, &S::wmImagePosition),
                Number("X-Offset", kPixels, &S::wmImageXOffset),
                Number("Y-Offset", kPixels, &S::wmImageYOffset),
-               Pair("Rotation Angle", &S::wmImageRotation, kDegrees),
+               Pair("Rotation Angle", &S::wmImageRotation),
                Governing(List("Size", {"Fixed"}, &S::wmImageSize),
                          {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
-               Pair("Scale", &S::wmImageScale, kScale)})}});
+               Pair("Scale", &S::wmImageScale)})}});
   PrefRow date{K::Date, "Custom Timestamp", {}, &S::customTimestamp};
   pages.push_back(PrefPage{
       "Advanced", false, 0, 0,
@@ -248,7 +254,7 @@ std::vector<PrefPage> BuildPages() {
                  {Enable({"Custom Timestamp"}, {FileTimestamp::Custom})}),
        date,
        List("Out Folders History", {"Clean On Exit", "Keep Folders"}, &S::outFoldersHistory),
-       Pair("Out Folders Number", &S::outFoldersNumber, kFolders),
+       Pair("Out Folders Number", &S::outFoldersNumber),
        Check("Keep Subfolders", &S::keepSubfolders)},
       {}});
   return pages;

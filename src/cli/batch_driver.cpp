@@ -16,7 +16,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -66,18 +65,29 @@ int32_t OutputBpp(const std::string& extension) {
   return bpp ? *bpp : 0;
 }
 
+// The colour correction values, each held to its setting's range, in listing order.
+struct AdjustmentCheck {
+  RunCheck at;
+  const char* key;
+  const char* error;
+};
+constexpr AdjustmentCheck kAdjustmentChecks[] = {
+    {RunCheck::Brightness, "Image Brightness", "Invalid brightness value"},
+    {RunCheck::Contrast, "Image Contrast", "Invalid contrast value"},
+    {RunCheck::Gamma, "Image Gamma", "Invalid gamma value"},
+};
+
 // The values a format, the transforms and the watermark need, checked in listing order. Loads the
 // watermark font when the run draws text, as the run then uses it.
 std::optional<Refusal> CheckRunValues(const AppSettings& s, const std::string& extension) {
   if (!IsValidBpp(extension, OutputBpp(extension))) {
     return Refusal{RunCheck::Format, "Invalid " + extension + "-bpp value"};
   }
-  // The number options of a format are its qualities, 1 to 100.
+  // The number options of a format are its qualities.
   for (const FormatOption& option : FindOutputFormat(extension)->options) {
     const SettingDef* def = option.key ? FindSetting("Output", option.key) : nullptr;
     if (option.kind != FormatOptionKind::Number || def == nullptr) continue;
-    const int32_t value = GetSettingInt(s, *def);
-    if (value < 1 || value > 100) {
+    if (!InSettingRange(s, *def)) {
       std::string name = ToLowerAscii(option.key);
       for (char& c : name) {
         if (c == ' ') c = '-';
@@ -90,14 +100,10 @@ std::optional<Refusal> CheckRunValues(const AppSettings& s, const std::string& e
     if (s.imageHeight == 0) return Refusal{RunCheck::Height, "Invalid height value"};
   }
   if (s.doImageColorCorrection) {
-    if (s.imageBrightness < -100 || s.imageBrightness > 100) {
-      return Refusal{RunCheck::Brightness, "Invalid brightness value"};
-    }
-    if (s.imageContrast < -100 || s.imageContrast > 100) {
-      return Refusal{RunCheck::Contrast, "Invalid contrast value"};
-    }
-    if (std::isnan(s.imageGamma) || s.imageGamma < 0.01f || s.imageGamma > 9.99f) {
-      return Refusal{RunCheck::Gamma, "Invalid gamma value"};
+    for (const AdjustmentCheck& check : kAdjustmentChecks) {
+      if (!InSettingRange(s, *FindSetting("Adjustment", check.key))) {
+        return Refusal{check.at, check.error};
+      }
     }
   }
   if (s.doWatermark == WatermarkKind::Text) {

@@ -73,6 +73,13 @@ std::string ProgramName(const char* argv0) {
   EndProcess();
 }
 
+// The values an option takes: the range of the setting it stores into.
+std::string OptionRangeText(std::string_view upperName) {
+  const OptionRow* row = FindCommandLineOption(upperName);
+  const SettingDef* def = row ? FindSettingOf(row->target) : nullptr;
+  return def ? RangeText(def->range) : std::string();
+}
+
 }  // namespace
 
 std::string GetOptionName(const std::vector<std::string>& params, int position) {
@@ -173,9 +180,9 @@ std::vector<std::string> UsageLines(const std::string& programName) {
       "  --filename-mask=STR       Define output filename format",
       "  --flip-horizontal         Flip output image horizontally",
       "  --flip-vertical           Flip output image vertically",
-      "  --brightness=NUM          Set output image brightness, NUM = -100..100",
-      "  --contrast=NUM            Set output image contrast, NUM = -100..100",
-      "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99",
+      "  --brightness=NUM          Set output image brightness, NUM = " + OptionRangeText("--BRIGHTNESS"),
+      "  --contrast=NUM            Set output image contrast, NUM = " + OptionRangeText("--CONTRAST"),
+      "  --gamma=NUM               Set output image gamma, NUM = " + OptionRangeText("--GAMMA"),
       "  --invert                  Invert output image",
       "  --greyscale               Greyscale output image",
       "  --profile=FILE            Set configuration file with required settings",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -214,6 +216,41 @@ TEST(PreferencesPages, PagesAreInPageListOrder) {
   const std::vector<PrefPage>& pages = PreferencesPages();
   ASSERT_EQ(pages.size(), std::size(names));
   for (size_t i = 0; i < pages.size(); ++i) EXPECT_STREQ(pages[i].nameKey, names[i]);
+}
+
+// The slider and number-field limits of every pair, as the layout tables give them.
+TEST(PreferencesPages, PairsHaveTheirLayoutLimits) {
+  using S = AppSettings;
+  const struct {
+    PrefMember member;
+    PrefPairRange limits;
+  } pairs[] = {
+      {&S::jpgQuality, {1, 100, 1, 100, 0}},      {&S::webpQuality, {1, 100, 1, 100, 0}},
+      {&S::imageRotation, {0, 360, 0, 360, 0}},   {&S::imageBrightness, {0, 200, -100, 100, 100}},
+      {&S::imageContrast, {0, 200, -100, 100, 100}}, {&S::imageGamma, {1, 999, 1, 999, 0}},
+      {&S::imageThreshold, {0, 255, 0, 255, 0}},  {&S::solidOpacity, {1, 255, 1, 255, 0}},
+      {&S::wmTextOpacity, {1, 255, 1, 255, 0}},   {&S::wmBackOpacity, {1, 255, 1, 255, 0}},
+      {&S::wmTextRotation, {0, 360, 0, 360, 0}},  {&S::wmTextScale, {1, 200, 1, 200, 0}},
+      {&S::wmImageOpacity, {1, 255, 1, 255, 0}},  {&S::wmImageRotation, {0, 360, 0, 360, 0}},
+      {&S::wmImageScale, {1, 200, 1, 200, 0}},    {&S::outFoldersNumber, {1, 50, 1, 50, 0}},
+  };
+  size_t found = 0;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.kind != C::Slider) continue;
+    const PrefRow& row = *control.row;
+    const auto* want = std::find_if(std::begin(pairs), std::end(pairs),
+                                    [&](const auto& p) { return p.member == row.member; });
+    ASSERT_NE(want, std::end(pairs)) << "control " << control.number;
+    ++found;
+    const PrefPairRange& got = row.pair;
+    const PrefPairRange& limits = want->limits;
+    EXPECT_EQ(got.sliderMin, limits.sliderMin) << "control " << control.number;
+    EXPECT_EQ(got.sliderMax, limits.sliderMax) << "control " << control.number;
+    EXPECT_EQ(got.numberMin, limits.numberMin) << "control " << control.number;
+    EXPECT_EQ(got.numberMax, limits.numberMax) << "control " << control.number;
+    EXPECT_EQ(got.sliderOffset, limits.sliderOffset) << "control " << control.number;
+  }
+  EXPECT_EQ(found, std::size(pairs));
 }
 
 // Every row that stores a value stores a different member, so no edit is lost to a neighbour
