@@ -1,5 +1,6 @@
 // The desktop start of the real binary: the module beside it, and what a user sees when there
 // is no display to open or no module to load.
+#include "app/desktop_entry.h"
 #include "support/program_run.h"
 #include "support/test_util.h"
 
@@ -7,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,16 @@ TEST(DesktopModuleTest, TakesTheSettingsRecordFromTheExecutable) {
   EXPECT_EQ(defined.find("gSettings"), std::string::npos);
   EXPECT_NE(CommandOutput("nm -D --defined-only '" + std::string(GLINTROVE_BINARY) + "'").find(" gSettings"),
             std::string::npos);
+}
+
+TEST(DesktopModuleTest, ExportsOnlyItsEntryPoints) {
+  // Everything else binds inside the module when it is linked: nothing for the loader to look up
+  // by name at every start, nothing another library could interpose on.
+  const std::string module = fs::path(GLINTROVE_BINARY).parent_path() / "glintrove_desktop.so";
+  std::istringstream lines(CommandOutput("nm -D --defined-only --format=just-symbols '" + module + "' 2>&1"));
+  std::set<std::string> exported;
+  for (std::string name; std::getline(lines, name);) exported.insert(name);
+  EXPECT_EQ(exported, (std::set<std::string>{kDesktopStartName, kScreenshotsName, kUninstallPromptName}));
 }
 
 TEST_F(DesktopStartTest, ConsoleRunMapsNoQt) {
