@@ -2,7 +2,7 @@
 #pragma once
 
 // Has Qt load, ahead of the first window, what it otherwise loads the first time a window lays
-// out its menu bar: the style's standard icons (and with them the image format plugins) and the
-// application's default and menu fonts. Touches no window, control or image slot, so the program
-// may fill the slots on another thread meanwhile. Needs the window system started.
+// out its menu bar: the style's polish, its standard icons (and with them the image format
+// plugins) and the fonts. Touches no window, control or image slot of the program, so the
+// program may fill the slots on another thread meanwhile. Needs the window system started.
 void PrepareFirstWindow();
