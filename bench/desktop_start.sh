@@ -13,8 +13,8 @@ runs=${RUNS:-40}
 GLINTROVE_EXTRA_PACKAGES="libxcb1-dev" "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTROVE_BENCH=ON \
   -DGLINTROVE_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target glintrove glintrove_desktop bench_empty_main_window \
-  bench_window_start >/dev/null
+# Everything, the theme archives in gfx/ included: a start without them would load no theme.
+cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
