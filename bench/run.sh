@@ -54,8 +54,6 @@ measure "-c jpg" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c jpg
 measure "-c png, width 64, watermark text" "$frames" "$g" -i "$corpus/" -o "$work/out/" -c png \
   --width=64 --height=64 --keep-aspect-ratio "--wm-text=Sample"
 measure "bare library loop (png)" "$frames" "$build/bench/bench_library_loop" "$corpus" "$work/out"
-awk -v a="$png_wall" -v b="$wall" 'BEGIN { if (b <= 0) b = 0.01;
-  printf "ratio to the bare library loop:    %.2f\n", a / b }'
 if command -v mogrify >/dev/null 2>&1; then
   # mogrify writes next to its input unless given -path.
   measure "mogrify -format png" "$frames" mogrify -path "$work/out" -format png "$corpus"/*.ico
@@ -64,6 +62,45 @@ if command -v mogrify >/dev/null 2>&1; then
 else
   echo "mogrify not installed: no comparison"
 fi
+echo
+
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# side_by_side <label A> <function A> <label B> <function B>: runs A and B in turn, PAIRS times
+# each (7 by default) after one unmeasured pair, each into a fresh $work/out, and prints the
+# median wall time of each and the median of the pairs' ratios A/B. Taking the ratio pair by pair
+# keeps it meaningful when the machine's speed drifts during the runs.
+side_by_side() {
+  local label_a=$1 run_a=$2 label_b=$3 run_b=$4 pairs=${PAIRS:-7} i start a b
+  local times_a=() times_b=() ratios=()
+  for ((i = 0; i <= pairs; i++)); do
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    start=$EPOCHREALTIME
+    "$run_a" >/dev/null 2>&1 || echo "$label_a: failed (exit $?)" >&2
+    a=$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.6f", e - s }')
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    start=$EPOCHREALTIME
+    "$run_b" >/dev/null 2>&1 || echo "$label_b: failed (exit $?)" >&2
+    b=$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.6f", e - s }')
+    ((i == 0)) && continue
+    times_a+=("$a") times_b+=("$b")
+    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.6f", a / b }')")
+  done
+  echo "side by side (in turn, $pairs pairs):"
+  printf '  %-32s %7.3f s wall (median)\n' "$label_a" "$(median "${times_a[@]}")"
+  printf '  %-32s %7.3f s wall (median)\n' "$label_b" "$(median "${times_b[@]}")"
+  printf '  ratio %-26s %7.2f (median of the pairs, min %.2f, max %.2f)\n' "" \
+    "$(median "${ratios[@]}")" "$(printf '%s\n' "${ratios[@]}" | sort -g | head -1)" \
+    "$(printf '%s\n' "${ratios[@]}" | sort -g | tail -1)"
+}
+
+default_png_run() { "$g" -i "$corpus/" -o "$work/out/" -c png; }
+bare_library_loop() { "$build/bench/bench_library_loop" "$corpus" "$work/out"; }
+side_by_side "-c png (every frame)" default_png_run "bare library loop (png)" bare_library_loop
+echo "  (aim: the png run at most 0.60 of the bare library loop)"
 echo
 
 # Memory: the corpus twenty times over in one run (hard links in twenty folders) should peak

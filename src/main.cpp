@@ -10,13 +10,17 @@
 #include "cli/command_line.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
+#include "core/cleanup.h"
+#include "core/console_close.h"
 #include "core/conversion_job.h"
 #include "core/format_lists.h"
 #include "core/icon_maps.h"
 #include "core/input_file_map.h"
 #include "core/input_formats.h"
+#include "core/instance_lock.h"
+#include "core/program_version.h"
 #include "core/progress_state.h"
-#include "core/startup.h"
+#include "platform/allocator.h"
 #include "platform/desktop_failure.h"
 #include "platform/desktop_loader.h"
 
@@ -48,6 +52,7 @@ void RegisterCodecs() { FreeImage_Initialise(FALSE); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepHeapPadding();
   ClearProcessRecords();
   WatchConsoleClose();
   BuildExtensionLists();

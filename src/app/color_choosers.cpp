@@ -1,6 +1,7 @@
 #include "app/color_choosers.h"
 
 #include "app/color_names.h"
+#include "app/preferences_pages.h"
 #include "app/window_numbers.h"
 #include "core/app_settings.h"
 #include "core/hex_color.h"
@@ -9,13 +10,6 @@
 #include "platform/text.h"
 
 #include <vector>
-
-namespace {
-
-constexpr int kFontColorBox = 259;
-constexpr int kBackColorBox = 276;
-
-}  // namespace
 
 SlotImage MakeColorSwatch(uint32_t color, int width, int height) {
   SlotImage image;
@@ -77,8 +71,10 @@ void AddCustomColor(int box, std::string& list, uint32_t current) {
 }
 
 void StoreColorList(int box, const std::string& list) {
-  if (box == kFontColorBox) gSettings.wmFontColors = list;
-  else if (box == kBackColorBox) gSettings.wmBackColors = list;
+  const PrefControl* control = FindPrefControl(box);
+  if (control != nullptr && control->column == 1 && control->row->kind == PrefRowKind::ColorBox) {
+    gSettings.*control->row->colorList = list;
+  }
 }
 
 void SelectComboItemByData(int box, int64_t value) {

@@ -26,7 +26,8 @@ int64_t GetComboColor(int box);
 // The colour dialog for a colour box. A colour not yet in the list setting is appended to the box
 // and to the setting at once (Cancel of the window does not take it back); the colour is selected.
 void AddCustomColor(int box, std::string& list, uint32_t current);
-// Box 259 stores into "Font Colors", box 276 into "Back Colors"; any other stores nothing.
+// The list box of a colour-box row stores into that row's list setting ("Font Colors", "Back
+// Colors"); any other box stores nothing.
 void StoreColorList(int box, const std::string& list);
 
 // Selects the first item whose data equals the value; none leaves the selection.

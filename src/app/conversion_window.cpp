@@ -123,6 +123,7 @@ int RunConversionWindow() {
   CreateLabel(kConvertTimeLabel, in, 10, 33, 280, 20,
               TimeRemainingText(GetUiText("Dialog", "Time Unknown")));
   CreateProgressBar(kConvertProgressBar, in, 10, 60, 280, 20, 0, view.total + 1, kProgressSmooth);
+  NameControlByLabel(kConvertTimeLabel, kConvertProgressBar);
   CreateButton(kConvertOkButton, in, 110, 95, 80, 25, GetUiText("Dialog", "OK"), kButtonDefault);
   EnableControl(kConvertOkButton, false);
   // Enter is the OK button's key; Esc stays a close request, so it asks before stopping.
@@ -206,12 +207,12 @@ int StartConversion() {
   if (s.doImageResize && s.imageWidth == 0) return Refuse(Msg("Invalid width"), true);
   if (s.doImageResize && s.imageHeight == 0) return Refuse(Msg("Invalid height"), true);
   bool fontLoaded = false;
-  if (s.doWatermark == 1) {
+  if (s.doWatermark == WatermarkKind::Text) {
     if (!LoadWatermarkFont()) {
       return Refuse(FillMessageArgs(Msg("Invalid watermark font"), s.wmFont), false);
     }
     fontLoaded = true;
-  } else if (s.doWatermark == 2) {
+  } else if (s.doWatermark == WatermarkKind::Picture) {
     if (s.wmImage.empty()) return Refuse(Msg("Empty watermark image"), false);
     if (GetFileSize(s.wmImage) <= 0) {
       return Refuse(FillMessageArgs(Msg("Invalid watermark image"), s.wmImage), false);

@@ -2,11 +2,7 @@
 // conversion worker, shows its progress and result and lets the user stop it.
 #pragma once
 
-// Controls of window 3.
-inline constexpr int kConvertFileLabel = 348;
-inline constexpr int kConvertTimeLabel = 349;
-inline constexpr int kConvertProgressBar = 350;
-inline constexpr int kConvertOkButton = 351;
+#include "app/window_numbers.h"
 
 // Converts the queued files with the output folder and format of the main window; a refusal is
 // a warning box and leaves window 3 unopened. Returns 0.

@@ -7,18 +7,11 @@
 #include "app/message_boxes.h"
 #include "app/window_numbers.h"
 #include "core/conversion_job.h"
-#include "core/startup.h"
+#include "core/shell_open.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 
 namespace {
-
-constexpr int kFromLabel = 358;
-constexpr int kFromField = 359;
-constexpr int kToLabel = 360;
-constexpr int kToField = 361;
-constexpr int kSearchButton = 362;
-constexpr int kEscapeCommand = 363;
 
 std::string Text(const char* key) { return GetUiText("Custom-Converter", key); }
 
@@ -41,8 +34,8 @@ std::string KeepAlphanumerics(const std::string& text) {
 }
 
 bool ReadConverterQuery() {
-  gJob.converterFrom = KeepAlphanumerics(GetControlText(kFromField));
-  gJob.converterTo = KeepAlphanumerics(GetControlText(kToField));
+  gJob.converterFrom = KeepAlphanumerics(GetControlText(kConverterFromField));
+  gJob.converterTo = KeepAlphanumerics(GetControlText(kConverterToField));
   return !gJob.converterFrom.empty() && !gJob.converterTo.empty();
 }
 
@@ -52,15 +45,17 @@ void OpenCustomConverterWindow() {
     return;
   }
   const ControlParent in{kCustomConverterWindow, -1};
-  CreateLabel(kFromLabel, in, 10, 23, 40, 20, Text("From"));
-  CreateTextField(kFromField, in, 50, 20, 80, 20, std::string());
-  CreateLabel(kToLabel, in, 150, 23, 30, 20, Text("To"));
-  CreateTextField(kToField, in, 180, 20, 80, 20, std::string());
-  CreateButton(kSearchButton, in, 280, 18, 80, 25, Text("Search"), kButtonDefault);
-  AddShortcut(kCustomConverterWindow, kKeyReturn, kSearchButton);
-  AddShortcut(kCustomConverterWindow, kKeyEscape, kEscapeCommand);
+  CreateLabel(kConverterFromLabel, in, 10, 23, 40, 20, Text("From"));
+  CreateTextField(kConverterFromField, in, 50, 20, 80, 20, std::string());
+  NameControlByLabel(kConverterFromLabel, kConverterFromField);
+  CreateLabel(kConverterToLabel, in, 150, 23, 30, 20, Text("To"));
+  CreateTextField(kConverterToField, in, 180, 20, 80, 20, std::string());
+  NameControlByLabel(kConverterToLabel, kConverterToField);
+  CreateButton(kConverterSearchButton, in, 280, 18, 80, 25, Text("Search"), kButtonDefault);
+  AddShortcut(kCustomConverterWindow, kKeyReturn, kConverterSearchButton);
+  AddShortcut(kCustomConverterWindow, kKeyEscape, kConverterEscapeCommand);
   ShowOverMainWindow(kCustomConverterWindow);
-  SetActiveControl(kFromField);
+  SetActiveControl(kConverterFromField);
 }
 
 void HandleCustomConverterEvent(const WindowEvent& event) {
@@ -70,9 +65,9 @@ void HandleCustomConverterEvent(const WindowEvent& event) {
   }
   // Enter and Esc arrive as commands carrying the numbers they stand for.
   if (event.kind != kEventControl && event.kind != kEventCommand) return;
-  if (event.source == kEscapeCommand) {
+  if (event.source == kConverterEscapeCommand) {
     CloseConverterWindow();
-  } else if (event.source == kSearchButton) {
+  } else if (event.source == kConverterSearchButton) {
     if (ReadConverterQuery()) {
       ShowWindow(kCustomConverterWindow, false);
       OpenWithShell(SearchPageAddress(gJob.converterFrom, gJob.converterTo));

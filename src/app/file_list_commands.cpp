@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr int kChooseFilesButton = 364;
-constexpr int kChooseFilesLabel = 365;
-constexpr int kChooseFolderButton = 366;
-constexpr int kChooseFolderLabel = 367;
-constexpr int kChooserEscape = 368;
-
 constexpr size_t kRowsRemovedOneByOne = 32;
 
 void CloseInputChooser() {
@@ -47,7 +41,7 @@ void OpenInputChooserWindow() {
   CreateImageButton(kChooseFolderButton, in, 160, 30, 80, 80,
                     FindIconSlot(ButtonImageMap, "InFolder"), folderText);
   CreateLabel(kChooseFolderLabel, in, 140, 120, 120, 30, folderText, kLabelCenter);
-  AddShortcut(kInputChooserWindow, kKeyEscape, kChooserEscape);
+  AddShortcut(kInputChooserWindow, kKeyEscape, kChooserEscapeCommand);
   ShowOverMainWindow(kInputChooserWindow);
   SetActiveControl(kChooseFilesButton);
 }
@@ -70,7 +64,7 @@ void HandleInputChooserEvent(const WindowEvent& event) {
       SelectInputFolder();
       CloseInputChooser();
       break;
-    case kChooserEscape:
+    case kChooserEscapeCommand:
       CloseInputChooser();
       break;
     default:

@@ -2,10 +2,7 @@
 // progress windows under which these and the folder import run their workers.
 #pragma once
 
-// Progress bars of windows 2, 4 and 5.
-inline constexpr int kFolderImportBar = 346;
-inline constexpr int kListImportBar = 353;
-inline constexpr int kListExportBar = 356;
+#include "app/window_numbers.h"
 
 // File > Import Input Files: true when a list import ran.
 bool ImportInputFiles();

@@ -17,7 +17,7 @@
 #include "core/format_lists.h"
 #include "core/input_files.h"
 #include "core/progress_state.h"
-#include "core/startup.h"
+#include "core/shell_open.h"
 #include "platform/file_system.h"
 #include "platform/gui/file_drops.h"
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/accepted_files.h"
+#include "app/preferences_pages.h"
 #include "app/recent_out_folders.h"
 #include "app/themes.h"
 #include "app/update_check.h"
@@ -13,7 +14,7 @@
 #include "core/input_files.h"
 #include "core/input_formats.h"
 #include "core/output_formats.h"
-#include "core/startup.h"
+#include "core/program_version.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
 #include "platform/gui/file_drops.h"
@@ -205,12 +206,14 @@ bool OpenMainWindow() {
               l.folderLabel.width, l.folderLabel.height, GetUiText("General", "Output Folder"));
   CreateComboBox(kOutputFolderBox, kInContainer, l.folderBox.x, l.folderBox.y, l.folderBox.width,
                  l.folderBox.height, kComboImages);
+  NameControlByLabel(kOutputFolderLabel, kOutputFolderBox);
   CreateComboToolbars();
   MoveToolbar(kFolderToolbar, l.folderButton.x, l.folderButton.y, 24, 24);
   CreateLabel(kOutputFormatLabel, kInContainer, l.formatLabel.x, l.formatLabel.y,
               l.formatLabel.width, l.formatLabel.height, GetUiText("General", "Output Format"));
   CreateComboBox(kOutputFormatBox, kInContainer, l.formatBox.x, l.formatBox.y, l.formatBox.width,
                  l.formatBox.height, kComboImages);
+  NameControlByLabel(kOutputFormatLabel, kOutputFormatBox);
   MoveToolbar(kFormatToolbar, l.formatButton.x, l.formatButton.y, 24, 24);
   CreateImageButton(kConvertButton, kInContainer, l.convertButton.x, l.convertButton.y,
                     l.convertButton.width, l.convertButton.height,
@@ -351,8 +354,8 @@ void ApplyInterfaceChanges() {
     gJob.interfaceChange = 0;
   }
   // Both boxes list the formats in the same order.
-  if (IsControl(kPreferencesFormatBox)) {
-    const int64_t index = GetControlState(kPreferencesFormatBox);
+  if (IsControl(PreferencesFormatBox())) {
+    const int64_t index = GetControlState(PreferencesFormatBox());
     if (index >= 0) SetControlState(kOutputFormatBox, index);
   }
   if (CountControlItems(kOutputFolderBox) != gSettings.outFoldersNumber) FillOutputFolders();

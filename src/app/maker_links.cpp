@@ -2,7 +2,7 @@
 
 #include "core/build_constants.h"
 #include "core/conversion_job.h"
-#include "core/startup.h"
+#include "core/program_version.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
 

@@ -1,8 +1,11 @@
 #include "app/preferences_pages.h"
 
+#include "core/option_values.h"
 #include "core/output_formats.h"
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -22,10 +25,24 @@ PrefRow Number(const char* label, Items units, int32_t S::*member,
   row.unitMember = unitMember;
   return row;
 }
-PrefRow Pair(const char* label, PrefMember member, PrefPairRange range,
-             PrefSpecial special = PrefSpecial::None) {
+// The pair's limits are the range of the setting it edits; the slider of a range that takes
+// negatives counts from 0, shifted up by as much.
+PrefPairRange PairRange(const PrefMember& member) {
+  const SettingDef* def = std::visit(
+      [](auto m) -> const SettingDef* {
+        if constexpr (std::is_same_v<decltype(m), std::monostate>) return nullptr;
+        else return FindSettingOf(m);
+      },
+      member);
+  if (def == nullptr || !IsBounded(def->range)) return {};
+  const SettingRange& range = def->range;
+  const int32_t offset = range.low < 0 ? -range.low : 0;
+  return {range.low + offset, range.high + offset, range.low, range.high, offset};
+}
+
+PrefRow Pair(const char* label, PrefMember member, PrefSpecial special = PrefSpecial::None) {
   PrefRow row{K::SliderPair, label, {}, member, special};
-  row.pair = range;
+  row.pair = PairRange(member);
   return row;
 }
 PrefRow Color(const char* label, std::string S::*member) {
@@ -40,15 +57,18 @@ PrefRow WithData(PrefRow row, std::vector<int> data) {
   row.itemData = std::move(data);
   return row;
 }
-
-constexpr PrefPairRange kPercent = {1, 100, 1, 100, 0};
-constexpr PrefPairRange kDegrees = {0, 360, 0, 360, 0};
-constexpr PrefPairRange kOpacity = {1, 255, 1, 255, 0};
-constexpr PrefPairRange kScale = {1, 200, 1, 200, 0};
-constexpr PrefPairRange kSigned = {0, 200, -100, 100, 100};
-constexpr PrefPairRange kGamma = {1, 999, 1, 999, 0};
-constexpr PrefPairRange kLevel = {0, 255, 0, 255, 0};
-constexpr PrefPairRange kFolders = {1, 50, 1, 50, 0};
+PrefRow Governing(PrefRow row, std::vector<PrefRule> rules) {
+  row.rules = std::move(rules);
+  return row;
+}
+constexpr int64_t kTicked = 1;  // a check box's state when ticked
+PrefRule Enable(std::vector<const char*> rows, std::vector<int64_t> states = {kTicked}) {
+  return PrefRule{PrefRuleAction::Enable, std::move(rows), -1, std::move(states)};
+}
+PrefRule ShowRows(std::vector<const char*> rows, int64_t state) {
+  return PrefRule{PrefRuleAction::Show, std::move(rows), -1, {state}};
+}
+PrefRule ShowArea(int area, int64_t state) { return PrefRule{PrefRuleAction::Show, {}, area, {state}}; }
 
 const Items kFrameLoading = {"All Frames", "First Frame", "Middle Frame", "Last Frame",
                              "Random Frame"};
@@ -82,7 +102,7 @@ std::vector<PrefArea> OutputAreas() {
     for (const FormatOption& option : format.options) {
       switch (option.kind) {
         case FormatOptionKind::Number:
-          rows.push_back(Pair(option.pageLabel, OutputMember(option.key), kPercent));
+          rows.push_back(Pair(option.pageLabel, OutputMember(option.key)));
           break;
         case FormatOptionKind::Flag:
           rows.push_back(PrefRow{K::Check, option.pageLabel, {}, OutputMember(option.key)});
@@ -126,7 +146,11 @@ std::vector<PrefPage> BuildPages() {
        Group("ico", {List("Frame Loading", kFrameLoading, &S::icoFrameLoading)}),
        Group("psd", {List("Color Mode", {"RGB", "CMYK", "LAB"}, &S::psdColorMode)}),
        Group("raw",
-             {List("Load As", {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"}, &S::rawLoadAs),
+             {Governing(List("Load As", {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"},
+                             &S::rawLoadAs),
+                        {Enable({"Header Size", "Image Width", "Image Height"},
+                                {RawLoadAs::Rgb8, RawLoadAs::Rgb16}),
+                         Enable({"Tone Mapping"}, {RawLoadAs::Rgb48HalfSize, RawLoadAs::Rgb48})}),
               Number("Header Size", {"Bytes"}, &S::rawHeaderSize),
               Number("Image Width", kPixels, &S::rawImageWidth),
               Number("Image Height", kPixels, &S::rawImageHeight),
@@ -139,11 +163,14 @@ std::vector<PrefPage> BuildPages() {
   pages.push_back(PrefPage{"Output", false, 0, 0, {outputFormat}, OutputAreas()});
   pages.push_back(PrefPage{
       "Transform", true, 420, 375,
-      {Check("Image Rotation", &S::doImageRotation),
+      {Governing(Check("Image Rotation", &S::doImageRotation),
+                 {Enable({"Rotation Type", "Rotation Angle", "Background Color"})}),
        List("Rotation Type", {"Simple Rotation", "Advanced Rotation"}, &S::imageRotationType),
-       Pair("Rotation Angle", &S::imageRotation, kDegrees),
+       Pair("Rotation Angle", &S::imageRotation),
        Color("Background Color", &S::imageRotationBackColor),
-       Check("Image Resize", &S::doImageResize),
+       Governing(Check("Image Resize", &S::doImageResize),
+                 {Enable({"Image Width", "Image Height", "Keep Aspect Ratio", "Resize Type",
+                          "Resize Algorithm"})}),
        Number("Image Width", kSizeUnits, &S::imageWidth, &S::imageWidthUnit),
        Number("Image Height", kSizeUnits, &S::imageHeight, &S::imageHeightUnit),
        Check("Keep Aspect Ratio", &S::keepAspectRatio),
@@ -155,34 +182,35 @@ std::vector<PrefPage> BuildPages() {
       {}});
   pages.push_back(PrefPage{
       "Adjustment", true, 420, 285,
-      {Pair("Image Brightness", &S::imageBrightness, kSigned),
-       Pair("Image Contrast", &S::imageContrast, kSigned),
-       Pair("Image Gamma", &S::imageGamma, kGamma, PrefSpecial::Gamma),
+      {Pair("Image Brightness", &S::imageBrightness),
+       Pair("Image Contrast", &S::imageContrast),
+       Pair("Image Gamma", &S::imageGamma, PrefSpecial::Gamma),
        Check("Image Invert", &S::imageInvert),
        Check("Image Greyscale", &S::doImageGreyscale),
-       Check("Image Threshold", &S::doImageThreshold),
-       Pair("Threshold Level", &S::imageThreshold, kLevel),
-       Check("Image Dither", &S::doImageDither),
+       Governing(Check("Image Threshold", &S::doImageThreshold), {Enable({"Threshold Level"})}),
+       Pair("Threshold Level", &S::imageThreshold),
+       Governing(Check("Image Dither", &S::doImageDither), {Enable({"Dither Algorithm"})}),
        List("Dither Algorithm",
             {"FS", "Bayer4", "Bayer8", "Bayer16", "Cluster6", "Cluster8", "Cluster16"},
             &S::imageDitherAlgorithm)},
       {}});
   pages.push_back(PrefPage{
       "Frame", false, 0, 0,
-      {List("Frame Type", {"None", "Frame Solid"}, &S::doFrame)},
+      {Governing(List("Frame Type", {"None", "Frame Solid"}, &S::doFrame), {ShowArea(0, FrameChoice::Solid)})},
       {Scroll(420, 310,
               {Number("Left", kPixels, &S::solidLeft), Number("Right", kPixels, &S::solidRight),
                Number("Top", kPixels, &S::solidTop), Number("Bottom", kPixels, &S::solidBottom),
                Color("Left Color", &S::solidLeftColor), Color("Right Color", &S::solidRightColor),
                Color("Top Color", &S::solidTopColor),
                Color("Bottom Color", &S::solidBottomColor),
-               Pair("Opacity", &S::solidOpacity, kOpacity)})}});
+               Pair("Opacity", &S::solidOpacity)})}});
   PrefRow font = List("Font", {}, &S::wmFont, PrefSpecial::Font);
   font.kind = K::ListChooser;
   PrefRow image{K::TextChooser, "Image", {}, &S::wmImage};
   pages.push_back(PrefPage{
       "Watermark", false, 0, 0,
-      {List("Watermark Type", {"None", "Watermark Text", "Watermark Image"}, &S::doWatermark)},
+      {Governing(List("Watermark Type", {"None", "Watermark Text", "Watermark Image"}, &S::doWatermark),
+                 {ShowArea(0, WatermarkKind::Text), ShowArea(1, WatermarkKind::Picture)})},
       {Scroll(420, 610,
               {Text("Text", &S::wmText), font, Number("Font Size", {"Points"}, &S::wmFontSize),
                Number("Font Leading", kPixels, &S::wmFontLeading),
@@ -196,32 +224,37 @@ std::vector<PrefPage> BuildPages() {
                List("Text Alignment", {"Align Left", "Align Center", "Align Right"},
                     &S::wmTextAlignment),
                Number("Text Padding", kPixels, &S::wmTextPadding),
-               Pair("Text Opacity", &S::wmTextOpacity, kOpacity),
+               Pair("Text Opacity", &S::wmTextOpacity),
                ColorBox("Background Color", &S::wmBackColor, &S::wmBackColors),
-               Pair("Background Opacity", &S::wmBackOpacity, kOpacity),
+               Pair("Background Opacity", &S::wmBackOpacity),
                List("Boundary", kBoundary, &S::wmTextBoundary),
                List("Position", kPositions, &S::wmTextPosition),
                Number("X-Offset", kPixels, &S::wmTextXOffset),
                Number("Y-Offset", kPixels, &S::wmTextYOffset),
-               Pair("Rotation Angle", &S::wmTextRotation, kDegrees),
-               List("Size", {"Fixed"}, &S::wmTextSize), Pair("Scale", &S::wmTextScale, kScale)}),
+               Pair("Rotation Angle", &S::wmTextRotation),
+               Governing(List("Size", {"Fixed"}, &S::wmTextSize),
+                         {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
+               Pair("Scale", &S::wmTextScale)}),
        Scroll(420, 310,
               {image, Check("Image Greyscale", &S::wmImageGreyscale),
-               Pair("Opacity", &S::wmImageOpacity, kOpacity),
+               Pair("Opacity", &S::wmImageOpacity),
                List("Boundary", kBoundary, &S::wmImageBoundary),
                List("Position", kPositions, &S::wmImagePosition),
                Number("X-Offset", kPixels, &S::wmImageXOffset),
                Number("Y-Offset", kPixels, &S::wmImageYOffset),
-               Pair("Rotation Angle", &S::wmImageRotation, kDegrees),
-               List("Size", {"Fixed"}, &S::wmImageSize),
-               Pair("Scale", &S::wmImageScale, kScale)})}});
+               Pair("Rotation Angle", &S::wmImageRotation),
+               Governing(List("Size", {"Fixed"}, &S::wmImageSize),
+                         {ShowRows({"Scale"}, WatermarkSize::Scaled)}),
+               Pair("Scale", &S::wmImageScale)})}});
   PrefRow date{K::Date, "Custom Timestamp", {}, &S::customTimestamp};
   pages.push_back(PrefPage{
       "Advanced", false, 0, 0,
       {Text("Filename Mask", &S::filenameMask),
-       List("File Timestamp", {"Current", "Original", "Custom"}, &S::fileTimestamp), date,
+       Governing(List("File Timestamp", {"Current", "Original", "Custom"}, &S::fileTimestamp),
+                 {Enable({"Custom Timestamp"}, {FileTimestamp::Custom})}),
+       date,
        List("Out Folders History", {"Clean On Exit", "Keep Folders"}, &S::outFoldersHistory),
-       Pair("Out Folders Number", &S::outFoldersNumber, kFolders),
+       Pair("Out Folders Number", &S::outFoldersNumber),
        Check("Keep Subfolders", &S::keepSubfolders)},
       {}});
   return pages;
@@ -295,4 +328,33 @@ const PrefControl* FindPrefControl(int number) {
   const int index = number - kPrefFirstNumber;
   if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
   return &controls[index];
+}
+
+int PrefNumber(const char* pageKey, const char* labelKey, int column, int area) {
+  const std::vector<PrefPage>& pages = PreferencesPages();
+  int found = -1;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.column != column || control.row == nullptr) continue;
+    if (std::string_view(pages[control.page].nameKey) != pageKey) continue;
+    if (area != kAnyPrefArea && control.area != area) continue;
+    if (std::string_view(control.row->labelKey) != labelKey) continue;
+    if (found >= 0) return -1;
+    found = control.number;
+  }
+  return found;
+}
+
+int PrefSpecialNumber(PrefSpecial special) {
+  int found = -1;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.column != 1 || control.row->special != special) continue;
+    if (found >= 0) return -1;
+    found = control.number;
+  }
+  return found;
+}
+
+int PreferencesFormatBox() {
+  static const int box = PrefSpecialNumber(PrefSpecial::OutputFormat);
+  return box;
 }

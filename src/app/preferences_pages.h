@@ -51,6 +51,19 @@ struct PrefPairRange {
   int32_t sliderOffset;  // slider = number + offset
 };
 
+enum class PrefRuleAction : uint8_t { Enable, Show };
+
+// What a row's control governs while its state is one of `states`: whole rows (label and
+// controls) of its own page or area, named by their label keys, or with `area` >= 0 that nested
+// area of its page. The rule runs when the window is filled and whenever the user changes the
+// control.
+struct PrefRule {
+  PrefRuleAction action;
+  std::vector<const char*> rows;
+  int area = -1;
+  std::vector<int64_t> states;
+};
+
 struct PrefRow {
   PrefRowKind kind;
   const char* labelKey;
@@ -61,6 +74,7 @@ struct PrefRow {
   int8_t AppSettings::*unitMember = nullptr;  // stored unit lists (the Transform size rows)
   std::string AppSettings::*colorList = nullptr;  // a colour box's list setting
   std::vector<int> itemData = {};  // item data of a list's items when it is not their index
+  std::vector<PrefRule> rules = {};
 };
 
 enum class PrefAreaKind : uint8_t { FormatGroup, Scroll };
@@ -120,3 +134,13 @@ struct PrefControl {
 const std::vector<PrefControl>& PreferencesControls();
 // The control of that number, or nullptr outside the pages.
 const PrefControl* FindPrefControl(int number);
+
+// The number of a row's control in column 0 (its label), 1 or 2: the row named by its page's key
+// and its label key, in the page's own rows or in nested area `area`. Without an area, the row the
+// label key names alone on the page. -1 when no row, or more than one, answers.
+inline constexpr int kAnyPrefArea = -2;
+int PrefNumber(const char* pageKey, const char* labelKey, int column = 1, int area = kAnyPrefArea);
+// The main control of the one row with that special handling, or -1.
+int PrefSpecialNumber(PrefSpecial special);
+// The Preferences' own output-format box, which the main window's box follows after OK.
+int PreferencesFormatBox();

@@ -2,24 +2,27 @@
 
 #include <cmath>
 
+#include "core/app_settings.h"
+#include "platform/number_text.h"
+
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The gamma field holds the stored gamma in units of the last decimal place of its range.
+const SettingDef& GammaSetting() {
+  static const SettingDef& def = *FindSetting("Adjustment", "Image Gamma");
+  return def;
+}
+
+int32_t ClampGamma(int64_t units) {
+  const SettingRange& range = GammaSetting().range;
+  return ClampInt(units, range.low, range.high);
+}
 
 }  // namespace
 
 int32_t ReadFieldNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Accumulate the magnitude in 64 bits and stop growing it once it is past the range, so a long
-  // run of digits can neither overflow nor wrap.
-  int64_t magnitude = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    if (magnitude <= int64_t{INT32_MAX} + 1) magnitude = magnitude * 10 + (text[i] - '0');
-  }
-  return ClampInt(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return ReadInteger(text, Overflow::Saturate);
 }
 
 int32_t ClampInt(int64_t value, int32_t low, int32_t high) {
@@ -31,11 +34,7 @@ int32_t ClampInt(int64_t value, int32_t low, int32_t high) {
 bool KeepTypedNumberText(std::string_view text, int32_t low) { return low < 0 && text == "-"; }
 
 std::string GammaText(int32_t value) {
-  value = ClampInt(value, 1, 999);
-  std::string text = std::to_string(value / 100) + ".";
-  text += static_cast<char>('0' + value / 10 % 10);
-  text += static_cast<char>('0' + value % 10);
-  return text;
+  return RangeUnitsText(ClampGamma(value), GammaSetting().range.decimals);
 }
 
 int32_t ReadGammaText(std::string_view text) {
@@ -69,7 +68,7 @@ int32_t ReadGammaText(std::string_view text) {
   }
   if (rest > 0 || (half && hundredths % 2 == 1)) ++hundredths;
   if (negative) hundredths = -hundredths;
-  return ClampInt(hundredths, 1, 999);
+  return ClampGamma(hundredths);
 }
 
 bool KeepTypedGammaText(std::string_view text) {
@@ -83,10 +82,11 @@ bool KeepTypedGammaText(std::string_view text) {
 }
 
 int32_t GammaFieldValue(float gamma) {
-  if (std::isnan(gamma)) return 100;
+  const SettingDef& def = GammaSetting();
+  if (std::isnan(gamma)) gamma = def.floatValue;
   const double scaled = static_cast<double>(gamma) * 100.0;
-  if (scaled <= 1.0) return 1;
-  if (scaled >= 999.0) return 999;
+  if (scaled <= def.range.low) return def.range.low;
+  if (scaled >= def.range.high) return def.range.high;
   return static_cast<int32_t>(std::nearbyint(scaled));
 }
 

@@ -22,51 +22,14 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 
 namespace {
 
 using S = AppSettings;
 
-constexpr int kPreferencesOutputFormatList = kPreferencesFormatBox;  // ApplyInterfaceChanges reads it
-constexpr int kPageList = 13;
-constexpr int kTitleStrip = 14;
-constexpr int kTitleLabel = 15;
-constexpr int kDefaultsButton = 342;
-constexpr int kOkButton = 343;
-constexpr int kCancelButton = 344;
 constexpr int kTitleFontSlot = 0;
-
-// Controls with handling of their own.
-constexpr int kInputFormatList = 30;
-constexpr int kRawLoadList = 45;
-constexpr int kRotationCheck = 162;
-constexpr int kResizeCheck = 172;
-constexpr int kThresholdCheck = 204;
-constexpr int kDitherCheck = 209;
-constexpr int kFrameTypeList = 214;
-constexpr int kFrameArea = 215;
-constexpr int kWatermarkTypeList = 245;
-constexpr int kTextArea = 246;
-constexpr int kFontBox = 250;
-constexpr int kFontButton = 251;
-constexpr int kFontSizeField = 253;
-constexpr int kFontColorBox = 259;
-constexpr int kFontColorButton = 260;
-constexpr int kFontStyleList = 262;
-constexpr int kBackColorBox = 276;
-constexpr int kBackColorButton = 277;
-constexpr int kTextSizeList = 295;
-constexpr int kImageArea = 299;
-constexpr int kImageField = 301;
-constexpr int kImageButton = 302;
-constexpr int kImageSizeList = 322;
-constexpr int kTimestampList = 330;
-constexpr int kTimestampLabel = 331;
-constexpr int kTimestampPicker = 332;
-
-// Colour buttons and their hexadecimal fields.
-constexpr int kColorButtons[][2] = {{169, 170}, {229, 230}, {232, 233}, {235, 236}, {238, 239}};
 
 std::string PrefText(const char* key) { return GetUiText("Preferences", key); }
 
@@ -177,6 +140,8 @@ void BuildRow(const PrefRow& row, const RowNumbers& n, ControlParent in, int row
       LimitDateRange(n.first, kDateValueMin, kDateValueMax);
       break;
   }
+  NameControlByLabel(n.label, n.first);
+  if (n.second >= 0) NameControlByLabel(n.label, n.second);
 }
 
 void BuildPages() {
@@ -212,18 +177,18 @@ void BuildPages() {
 
 void BuildFrame() {
   const ControlParent window{kPreferencesWindow, -1};
-  CreateTreeList(kPageList, window, 10, 10, 120, 295, kTreeLines | kTreeAlwaysShowSelection);
-  CreateContainer(kTitleStrip, window, 140, 10, 450, 30, kContainerBorder);
-  SetControlColors(kTitleStrip, -1, 0xFFFFFF);
-  CreateLabel(kTitleLabel, window, 150, 17, 330, 20, "");
-  SetControlColors(kTitleLabel, -1, 0xFFFFFF);
+  CreateTreeList(kPrefPageList, window, 10, 10, 120, 295, kTreeLines | kTreeAlwaysShowSelection);
+  CreateContainer(kPrefTitleStrip, window, 140, 10, 450, 30, kContainerBorder);
+  SetControlColors(kPrefTitleStrip, -1, 0xFFFFFF);
+  CreateLabel(kPrefTitleLabel, window, 150, 17, 330, 20, "");
+  SetControlColors(kPrefTitleLabel, -1, 0xFFFFFF);
 }
 
 void BuildButtons() {
   const ControlParent window{kPreferencesWindow, -1};
-  CreateButton(kDefaultsButton, window, 10, 315, 80, 25, GetUiText("Dialog", "Defaults"));
-  CreateButton(kOkButton, window, 420, 315, 80, 25, GetUiText("Dialog", "OK"));
-  CreateButton(kCancelButton, window, 510, 315, 80, 25, GetUiText("Dialog", "Cancel"));
+  CreateButton(kPrefDefaultsButton, window, 10, 315, 80, 25, GetUiText("Dialog", "Defaults"));
+  CreateButton(kPrefOkButton, window, 420, 315, 80, 25, GetUiText("Dialog", "OK"));
+  CreateButton(kPrefCancelButton, window, 510, 315, 80, 25, GetUiText("Dialog", "Cancel"));
 }
 
 // --- lists ------------------------------------------------------------------------------------
@@ -287,8 +252,11 @@ void ShowFormatGroups(int page, int list, const std::vector<std::string>& extens
   }
 }
 
-void ShowInputOptions() { ShowFormatGroups(2, kInputFormatList, InputExtensionList); }
-void ShowOutputOptions() { ShowFormatGroups(3, kPreferencesOutputFormatList, OutputExtensionList); }
+// The format groups of the page of a format list.
+void ShowFormatGroupsOf(const PrefControl& list) {
+  const bool input = list.row->special == PrefSpecial::InputFormat;
+  ShowFormatGroups(list.page, list.number, input ? InputExtensionList : OutputExtensionList);
+}
 
 void FillThemeList(int list) {
   ClearControlItems(list);
@@ -321,18 +289,18 @@ std::string ChosenThemeKey(int list) {
 
 std::vector<std::string> FontFields() { return SplitTrimmedFields(gSettings.wmFonts, ','); }
 
-void FillFontList() {
+void FillFontList(int box) {
   if (gSettings.wmFonts.empty()) gSettings.wmFonts = gSettings.wmFont;
-  ClearControlItems(kFontBox);
-  for (const std::string& font : FontFields()) AddControlItem(kFontBox, -1, font);
-  SetControlState(kFontBox, 0);
+  ClearControlItems(box);
+  for (const std::string& font : FontFields()) AddControlItem(box, -1, font);
+  SetControlState(box, 0);
 }
 
-void SelectFontByName(const std::string& name) {
-  const int count = CountControlItems(kFontBox);
+void SelectFontByName(int box, const std::string& name) {
+  const int count = CountControlItems(box);
   for (int i = 0; i < count; ++i) {
-    if (EqualsIgnoreCaseAscii(GetControlItemText(kFontBox, i), name)) {
-      SetControlState(kFontBox, i);
+    if (EqualsIgnoreCaseAscii(GetControlItemText(box, i), name)) {
+      SetControlState(box, i);
       return;
     }
   }
@@ -384,54 +352,41 @@ void HandlePairEvent(const PrefControl& control, int type) {
 
 // --- enabling and showing rules ----------------------------------------------------------------
 
-void EnableRange(int first, int last, bool enable) {
-  for (int number = first; number <= last; ++number) EnableControl(number, enable);
+// Every control of each row the rule names, in the governing row's own page or area; or the
+// nested area the rule names.
+void ApplyRule(const PrefRule& rule, const PrefControl& governing, bool on) {
+  auto apply = [&rule, on](int number) {
+    if (rule.action == PrefRuleAction::Enable) EnableControl(number, on);
+    else ShowControl(number, on);
+  };
+  if (rule.area >= 0) {
+    apply(ContainerNumber(governing.page, rule.area));
+    return;
+  }
+  for (const char* key : rule.rows) {
+    for (const PrefControl& control : PreferencesControls()) {
+      if (control.row != nullptr && control.page == governing.page && control.area == governing.area &&
+          std::string_view(control.row->labelKey) == key) {
+        apply(control.number);
+      }
+    }
+  }
 }
 
-void ShowRange(int first, int last, bool show) {
-  for (int number = first; number <= last; ++number) ShowControl(number, show);
-}
-
-bool Checked(int control) { return GetControlState(control) != 0; }
-
-void UpdateRawControls() {
-  const int64_t index = GetControlState(kRawLoadList);
-  const bool sizes = index == 1 || index == 2;
-  const bool tone = index == 4 || index == 5;
-  EnableRange(46, 54, sizes);
-  EnableRange(55, 56, tone);
-}
-void EnableRotationOptions() { EnableRange(163, 170, Checked(kRotationCheck)); }
-void EnableResizeOptions() { EnableRange(173, 184, Checked(kResizeCheck)); }
-void UpdateThresholdControls() { EnableRange(205, 207, Checked(kThresholdCheck)); }
-void EnableDitherOptions() { EnableRange(210, 211, Checked(kDitherCheck)); }
-void UpdateFrameControls() { ShowControl(kFrameArea, GetControlState(kFrameTypeList) == 1); }
-void UpdateWatermarkPages() {
-  const int64_t type = GetControlState(kWatermarkTypeList);
-  ShowControl(kTextArea, type == 1);
-  ShowControl(kImageArea, type == 2);
-}
-void UpdateTextScaleControls() { ShowRange(296, 298, GetControlState(kTextSizeList) == 1); }
-void UpdateScaleFields() { ShowRange(323, 325, GetControlState(kImageSizeList) == 1); }
-void EnableTimestampOptions() {
-  const bool custom = GetControlState(kTimestampList) == 2;
-  EnableControl(kTimestampLabel, custom);
-  EnableControl(kTimestampPicker, custom);
+void ApplyRules(const PrefControl& governing) {
+  const int64_t state = GetControlState(governing.number);
+  for (const PrefRule& rule : governing.row->rules) {
+    ApplyRule(rule, governing, std::find(rule.states.begin(), rule.states.end(), state) != rule.states.end());
+  }
 }
 
 void ApplyEnablingRules() {
-  UpdateRawControls();
-  ShowInputOptions();
-  ShowOutputOptions();
-  EnableRotationOptions();
-  EnableResizeOptions();
-  UpdateThresholdControls();
-  EnableDitherOptions();
-  UpdateFrameControls();
-  UpdateTextScaleControls();
-  UpdateScaleFields();
-  UpdateWatermarkPages();
-  EnableTimestampOptions();
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.column != 1) continue;
+    const PrefSpecial special = control.row->special;
+    if (special == PrefSpecial::InputFormat || special == PrefSpecial::OutputFormat) ShowFormatGroupsOf(control);
+    ApplyRules(control);
+  }
 }
 
 // --- fill and store ---------------------------------------------------------------------------
@@ -457,8 +412,8 @@ void FillRow(const PrefRow& row, const RowNumbers& n, const PrefControl& label) 
       return;
     }
     case PrefSpecial::Font:
-      FillFontList();
-      SelectFontByName(gSettings.wmFont);
+      FillFontList(n.first);
+      SelectFontByName(n.first, gSettings.wmFont);
       return;
     case PrefSpecial::FixedItem:
       FillListItems(n.first, row);
@@ -574,10 +529,12 @@ void StoreAllPages() {
 
 // --- choosers ---------------------------------------------------------------------------------
 
-void ChooseWatermarkFont() {
+void ChooseWatermarkFont(int box) {
+  const int sizeField = PrefNumber("Watermark", "Font Size");
+  const int styleList = PrefNumber("Watermark", "Font Style");
   FontChoice font;
-  font.family = GetControlText(kFontBox);
-  font.points = ReadFieldNumber(GetControlText(kFontSizeField));
+  font.family = GetControlText(box);
+  font.points = ReadFieldNumber(GetControlText(sizeField));
   if (!FontDialog(kPreferencesWindow, font)) return;
   // Qt names a family found under several foundries "C059 [UKWN]"; fontconfig knows it as "C059".
   std::string family = font.family;
@@ -591,15 +548,15 @@ void ChooseWatermarkFont() {
   bool known = false;
   for (const std::string& field : FontFields()) known |= EqualsIgnoreCaseAscii(field, name);
   if (!known) {
-    AddControlItem(kFontBox, -1, name);
+    AddControlItem(box, -1, name);
     gSettings.wmFonts += "," + name;
   }
-  SelectFontByName(name);
-  SetControlText(kFontSizeField, std::to_string(font.points));
-  SelectComboItemByData(kFontStyleList, font.flags & (kFontBold | kFontItalic));
+  SelectFontByName(box, name);
+  SetControlText(sizeField, std::to_string(font.points));
+  SelectComboItemByData(styleList, font.flags & (kFontBold | kFontItalic));
 }
 
-void SelectWatermarkImage() {
+void SelectWatermarkImage(int field) {
   const std::string formats[][2] = {
       {"JPEG File", "*.jpg;*.jpeg;*.jpe;*.jif"},
       {"Portable Network Graphics", "*.png"},
@@ -615,9 +572,9 @@ void SelectWatermarkImage() {
                              GetUiText("Dialog", "All Files") + " (*.*)|*.*";
   const std::vector<std::string> chosen =
       OpenFileDialog(kPreferencesWindow, GetUiText("Dialog", "Select Watermark Image"),
-                     TrimBlanks(GetControlText(kImageField)), filter, 0, false);
+                     TrimBlanks(GetControlText(field)), filter, 0, false);
   if (chosen.empty()) return;
-  SetControlText(kImageField, chosen.front());
+  SetControlText(field, chosen.front());
   // A double click on the chosen file can leave its second click behind for the page.
   (void)WaitWindowEvent(2);
 }
@@ -643,7 +600,7 @@ void PressDefaults() {
   SetDefaultSettings(0);
   if (gSettings.uiSize != oldSize) gJob.interfaceChange = 2;
   if (gSettings.uiTheme != oldTheme) gJob.interfaceChange = 1;
-  FillOutputFormatCombo(kPreferencesOutputFormatList, false);
+  FillOutputFormatCombo(PreferencesFormatBox(), false);
   // The default list of recent folders is empty, and filling the box from an empty list keeps it.
   ForgetOutputFolders();
   SaveSettings();
@@ -651,44 +608,42 @@ void PressDefaults() {
   ClosePreferencesWindow();
 }
 
+// The "..." button of a row, and the colour button of a colour pair.
+void HandleChooser(const PrefControl& control) {
+  const PrefRow& row = *control.row;
+  const RowNumbers n = NumbersOf(*FindPrefControl(control.number - control.column));
+  if (control.kind == PrefControlKind::ColorButton) {
+    PickButtonColor(n.first, n.second, GetControlColor(n.second));
+  } else if (row.kind == PrefRowKind::ColorBox) {
+    AddCustomColor(n.first, gSettings.*row.colorList, static_cast<uint32_t>(GetComboColor(n.first)));
+  } else if (row.kind == PrefRowKind::TextChooser) {
+    SelectWatermarkImage(n.first);
+  } else if (row.special == PrefSpecial::Font) {
+    ChooseWatermarkFont(n.first);
+  }
+}
+
 void HandleControl(int number, int type) {
   switch (number) {
-    case kPageList: ShowPreferencesPage(static_cast<int>(GetControlState(kPageList))); return;
-    case kDefaultsButton: PressDefaults(); return;
-    case kOkButton: PressOk(); return;
-    case kCancelButton: ClosePreferencesWindow(); return;
-    case kInputFormatList: ShowInputOptions(); return;
-    case kRawLoadList: UpdateRawControls(); return;
-    case kPreferencesOutputFormatList: ShowOutputOptions(); return;
-    case kRotationCheck: EnableRotationOptions(); return;
-    case kResizeCheck: EnableResizeOptions(); return;
-    case kThresholdCheck: UpdateThresholdControls(); return;
-    case kDitherCheck: EnableDitherOptions(); return;
-    case kFrameTypeList: UpdateFrameControls(); return;
-    case kWatermarkTypeList: UpdateWatermarkPages(); return;
-    case kTextSizeList: UpdateTextScaleControls(); return;
-    case kImageSizeList: UpdateScaleFields(); return;
-    case kFontButton: ChooseWatermarkFont(); return;
-    case kImageButton: SelectWatermarkImage(); return;
-    case kFontColorButton:
-      AddCustomColor(kFontColorBox, gSettings.wmFontColors, static_cast<uint32_t>(GetComboColor(kFontColorBox)));
-      return;
-    case kBackColorButton:
-      AddCustomColor(kBackColorBox, gSettings.wmBackColors, static_cast<uint32_t>(GetComboColor(kBackColorBox)));
-      return;
-    case kTimestampList: EnableTimestampOptions(); return;
+    case kPrefPageList: ShowPreferencesPage(static_cast<int>(GetControlState(kPrefPageList))); return;
+    case kPrefDefaultsButton: PressDefaults(); return;
+    case kPrefOkButton: PressOk(); return;
+    case kPrefCancelButton: ClosePreferencesWindow(); return;
     default: break;
   }
-  for (const auto& pair : kColorButtons) {
-    if (number == pair[0]) {
-      PickButtonColor(pair[0], pair[1], GetControlColor(pair[1]));
-      return;
-    }
-  }
   const PrefControl* control = FindPrefControl(number);
-  if (control && (control->kind == PrefControlKind::Slider || control->kind == PrefControlKind::NumberField)) {
-    HandlePairEvent(*control, type);
+  if (control == nullptr || control->row == nullptr) return;
+  switch (control->kind) {
+    case PrefControlKind::Slider:
+    case PrefControlKind::NumberField: HandlePairEvent(*control, type); return;
+    case PrefControlKind::ChooserButton:
+    case PrefControlKind::ColorButton: HandleChooser(*control); return;
+    default: break;
   }
+  if (control->column != 1) return;
+  const PrefSpecial special = control->row->special;
+  if (special == PrefSpecial::InputFormat || special == PrefSpecial::OutputFormat) ShowFormatGroupsOf(*control);
+  ApplyRules(*control);
 }
 
 }  // namespace
@@ -701,22 +656,22 @@ void OpenPreferencesWindow() {
   BuildFrame();
   BuildPages();
   BuildButtons();
-  AddShortcut(kPreferencesWindow, kKeyEscape, kCancelButton);
+  AddShortcut(kPreferencesWindow, kKeyEscape, kPrefCancelButton);
   KeepEscapeForOpenLists();
   FillPreferencesWindow();
   ShowOverMainWindow(kPreferencesWindow);
-  SetActiveControl(kPageList);
+  SetActiveControl(kPrefPageList);
 }
 
 void FillPreferencesWindow() {
   const std::vector<PrefPage>& pages = PreferencesPages();
-  ClearControlItems(kPageList);
-  for (int p = 0; p < kPrefPageCount; ++p) AddControlItem(kPageList, p, PrefText(pages[p].nameKey));
+  ClearControlItems(kPrefPageList);
+  for (int p = 0; p < kPrefPageCount; ++p) AddControlItem(kPrefPageList, p, PrefText(pages[p].nameKey));
   const int start = gJob.preferencesStartPage >= 0 && gJob.preferencesStartPage < kPrefPageCount
                         ? gJob.preferencesStartPage
                         : 0;
-  SetControlState(kPageList, start);
-  if (LoadUiFont(kTitleFontSlot, "MS Shell Dlg", 10, kFontBold)) SetControlFont(kTitleLabel, kTitleFontSlot);
+  SetControlState(kPrefPageList, start);
+  if (LoadUiFont(kTitleFontSlot, "MS Shell Dlg", 10, kFontBold)) SetControlFont(kPrefTitleLabel, kTitleFontSlot);
   ForEachRow([](const PrefRow& row, const RowNumbers& n, const PrefControl& label) { FillRow(row, n, label); });
   ApplyEnablingRules();
   ShowPreferencesPage(start);
@@ -735,7 +690,7 @@ void HandlePreferencesEvent(const WindowEvent& event) {
 
 void ShowPreferencesPage(int page) {
   if (page < 0 || page >= kPrefPageCount) return;
-  SetControlText(kTitleLabel, PrefText(PreferencesPages()[page].nameKey));
+  SetControlText(kPrefTitleLabel, PrefText(PreferencesPages()[page].nameKey));
   for (int p = 0; p < kPrefPageCount; ++p) ShowControl(ContainerNumber(p, -1), p == page);
 }
 

@@ -125,12 +125,12 @@ void MigrateSettings(AppSettings& s, const PreferencesFile& file) {
   // Masks of older versions named the file without its extension; "%ext%" is matched exactly.
   if (s.cfg < 11 && s.filenameMask.find("%ext%") == std::string::npos) s.filenameMask += ".%ext%";
   // Two choices were inserted before the old RAW load modes.
-  if (s.cfg < 14 && s.rawLoadAs != 0) s.rawLoadAs += 2;
+  if (s.cfg < 14 && s.rawLoadAs != RawLoadAs::Auto) s.rawLoadAs += 2;
   if (s.cfg < 19) {
     const int32_t psd = ReadOlderNumber(file, "Input", "PSD Color Model");
     const int32_t tiff = ReadOlderNumber(file, "Output", "TIFF Color Model");
-    if (psd != 0) s.psdColorMode = psd;
-    if (tiff != 0) s.tiffColorMode = tiff;
+    if (psd != ColorMode::Rgb) s.psdColorMode = psd;
+    if (tiff != ColorMode::Rgb) s.tiffColorMode = tiff;
   }
 }
 

@@ -1,7 +1,8 @@
 #include "app/uninstall_prompt.h"
 
 #include "app/maker_pages.h"
-#include "core/startup.h"
+#include "core/cleanup.h"
+#include "core/shell_open.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 

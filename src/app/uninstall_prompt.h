@@ -1,9 +1,7 @@
 // The "-U" mode: a small window that offers the maker's uninstall page.
 #pragma once
 
-inline constexpr int kUninstallWindow = 10;
-inline constexpr int kUninstallCheckBox = 392;
-inline constexpr int kUninstallNextButton = 393;
+#include "app/window_numbers.h"
 
 // Opens window 10 (centred on the screen, no owner) with its check box, ticked, and the Next
 // button, and gives it the focus. Returns 0; without a window system nothing opens.

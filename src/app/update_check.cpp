@@ -1,9 +1,8 @@
 #include "app/update_check.h"
 
 #include "platform/http_client.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
-
-#include <climits>
 
 namespace {
 
@@ -34,23 +33,7 @@ bool IsUpdateCheckDue(int32_t updateRange, int32_t updateDate, int32_t now) {
   return static_cast<int64_t>(updateDate) + days * kSecondsPerDay < static_cast<int64_t>(now);
 }
 
-int32_t ReadVersionNumber(const std::string& text) {
-  size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-  int64_t value = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    value = value * 10 + (text[pos] - '0');
-    if (value > INT32_MAX) {
-      value = INT32_MAX;
-      break;
-    }
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
+int32_t ReadVersionNumber(const std::string& text) { return ReadInteger(text, Overflow::Saturate); }
 
 std::string HttpGetText(const std::string& address, const std::string& agent) {
   if (address.empty()) return {};

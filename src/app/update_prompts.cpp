@@ -5,7 +5,8 @@
 #include "app/update_check.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
-#include "core/startup.h"
+#include "core/program_version.h"
+#include "core/shell_open.h"
 #include "core/ui_texts.h"
 #include "platform/gui/window_layer.h"
 

@@ -1,5 +1,7 @@
-// The fixed numbers of the desktop's windows and of the main window's controls, menus, toolbars
-// and commands. Control numbers are unique across all windows.
+// The fixed numbers of the desktop's windows, the range of control numbers each window owns, and
+// every named control, menu, toolbar and command. Control numbers are unique across all windows:
+// each window creates controls only inside its own range (the command ids its shortcuts send
+// included), and the ranges do not overlap.
 #pragma once
 
 // Windows.
@@ -14,6 +16,33 @@ inline constexpr int kInputChooserWindow = 7;
 inline constexpr int kAboutWindow = 8;
 inline constexpr int kUninstallWindow = 10;
 
+struct WindowControlRange {
+  int window;
+  int first;
+  int last;
+};
+
+inline constexpr WindowControlRange kWindowControlRanges[] = {
+    {kMainWindow, 0, 12},
+    {kPreferencesWindow, 13, 344},
+    {kFolderImportWindow, 345, 347},
+    {kConversionWindow, 348, 351},
+    {kListImportWindow, 352, 354},
+    {kListExportWindow, 355, 357},
+    {kCustomConverterWindow, 358, 363},
+    {kInputChooserWindow, 364, 368},
+    {kAboutWindow, 369, 381},
+    {kUninstallWindow, 382, 393},
+};
+
+// The range of the window, or nullptr for a number that is no window of the program.
+constexpr const WindowControlRange* ControlRangeOf(int window) {
+  for (const WindowControlRange& range : kWindowControlRanges) {
+    if (range.window == window) return &range;
+  }
+  return nullptr;
+}
+
 // Controls of the main window.
 inline constexpr int kMainContainer = 0;
 inline constexpr int kFileList = 3;
@@ -23,8 +52,54 @@ inline constexpr int kOutputFormatLabel = 6;
 inline constexpr int kOutputFormatBox = 7;
 inline constexpr int kConvertButton = 8;
 
-// The Preferences' own output-format box, which the main window's box follows after OK.
-inline constexpr int kPreferencesFormatBox = 62;
+// The Preferences window's frame; its pages number their own controls (preferences_pages.h).
+inline constexpr int kPrefPageList = 13;
+inline constexpr int kPrefTitleStrip = 14;
+inline constexpr int kPrefTitleLabel = 15;
+inline constexpr int kPrefDefaultsButton = 342;
+inline constexpr int kPrefOkButton = 343;
+inline constexpr int kPrefCancelButton = 344;
+
+// The progress bars of the folder import, list import and list export windows.
+inline constexpr int kFolderImportBar = 346;
+inline constexpr int kListImportBar = 353;
+inline constexpr int kListExportBar = 356;
+
+// The conversion window.
+inline constexpr int kConvertFileLabel = 348;
+inline constexpr int kConvertTimeLabel = 349;
+inline constexpr int kConvertProgressBar = 350;
+inline constexpr int kConvertOkButton = 351;
+
+// The custom converter.
+inline constexpr int kConverterFromLabel = 358;
+inline constexpr int kConverterFromField = 359;
+inline constexpr int kConverterToLabel = 360;
+inline constexpr int kConverterToField = 361;
+inline constexpr int kConverterSearchButton = 362;
+inline constexpr int kConverterEscapeCommand = 363;
+
+// The input chooser.
+inline constexpr int kChooseFilesButton = 364;
+inline constexpr int kChooseFilesLabel = 365;
+inline constexpr int kChooseFolderButton = 366;
+inline constexpr int kChooseFolderLabel = 367;
+inline constexpr int kChooserEscapeCommand = 368;
+
+// The About window.
+inline constexpr int kAboutBanner = 369;
+inline constexpr int kAboutTitleLine = 371;
+inline constexpr int kAboutNoticeLine = 372;
+inline constexpr int kAboutInfoFrame = 373;
+inline constexpr int kAboutWebLabel = 374;
+inline constexpr int kAboutMailLabel = 375;
+inline constexpr int kAboutWebLink = 376;
+inline constexpr int kAboutMailLink = 377;
+inline constexpr int kAboutOkButton = 381;
+
+// The uninstall prompt.
+inline constexpr int kUninstallCheckBox = 392;
+inline constexpr int kUninstallNextButton = 393;
 
 // Menus and toolbars of the main window.
 inline constexpr int kMainMenu = 0;

@@ -13,9 +13,10 @@
 #include "core/watermark_step.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
-#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -38,21 +39,25 @@ struct Run {
   }
 };
 
-// Prints the error line; the caller returns at once.
-int Fail(const std::string& text) {
-  PrintLine("Error: " + text);
-  return 0;
-}
+// The checks that can refuse a run, in the order the listing shows what each checks.
+enum class RunCheck {
+  Input, Output, Conversion, Format, Width, Height, Brightness, Contrast, Gamma, Watermark
+};
+
+struct Refusal {
+  RunCheck at;
+  std::string text;  // what follows "Error: "
+};
 
 // Relative folders are the user's: on Linux the program folder is an install or build folder,
 // never where icons are worked on, so the working folder stands where the rules put it.
-bool CheckFolder(std::string& folder, const char* which) {
+std::string FolderError(std::string& folder, const char* which) {
   switch (NormaliseFolder(folder, GetWorkingFolder())) {
-    case FolderCheck::Ok: return true;
-    case FolderCheck::Incorrect: Fail(std::string("Incorrect ") + which + " folder"); return false;
-    case FolderCheck::Invalid: Fail(std::string("Invalid ") + which + " folder"); return false;
+    case FolderCheck::Ok: break;
+    case FolderCheck::Incorrect: return std::string("Incorrect ") + which + " folder";
+    case FolderCheck::Invalid: return std::string("Invalid ") + which + " folder";
   }
-  return false;
+  return {};
 }
 
 int32_t OutputBpp(const std::string& extension) {
@@ -60,102 +65,117 @@ int32_t OutputBpp(const std::string& extension) {
   return bpp ? *bpp : 0;
 }
 
-}  // namespace
+// The colour correction values, each held to its setting's range, in listing order.
+struct AdjustmentCheck {
+  RunCheck at;
+  const char* key;
+  const char* error;
+};
+constexpr AdjustmentCheck kAdjustmentChecks[] = {
+    {RunCheck::Brightness, "Image Brightness", "Invalid brightness value"},
+    {RunCheck::Contrast, "Image Contrast", "Invalid contrast value"},
+    {RunCheck::Gamma, "Image Gamma", "Invalid gamma value"},
+};
 
-std::string PathExtension(const std::string& path) {
-  for (size_t i = path.size(); i-- > 0;) {
-    const char c = path[i];
-    if (c == '/' || c == ' ') return {};
-    if (c == '.') {
-      // A dot that begins the name (".hidden") starts no extension.
-      if (i == 0 || path[i - 1] == '/') return {};
-      return path.substr(i + 1);
+// The values a format, the transforms and the watermark need, checked in listing order. Loads the
+// watermark font when the run draws text, as the run then uses it.
+std::optional<Refusal> CheckRunValues(const AppSettings& s, const std::string& extension) {
+  if (!IsValidBpp(extension, OutputBpp(extension))) {
+    return Refusal{RunCheck::Format, "Invalid " + extension + "-bpp value"};
+  }
+  // The number options of a format are its qualities.
+  for (const FormatOption& option : FindOutputFormat(extension)->options) {
+    const SettingDef* def = option.key ? FindSetting("Output", option.key) : nullptr;
+    if (option.kind != FormatOptionKind::Number || def == nullptr) continue;
+    if (!InSettingRange(s, *def)) {
+      std::string name = ToLowerAscii(option.key);
+      for (char& c : name) {
+        if (c == ' ') c = '-';
+      }
+      return Refusal{RunCheck::Format, "Invalid " + name + " value"};
     }
   }
-  return {};
-}
-
-FolderCheck NormaliseFolder(std::string& folder, const std::string& baseFolder) {
-  if (folder.rfind("..", 0) == 0) return FolderCheck::Incorrect;
-  if (folder.empty() || folder[0] != '/') {
-    if (folder.rfind("./", 0) == 0) folder.erase(0, 2);
-    folder = baseFolder + folder;
+  if (s.doImageResize) {
+    if (s.imageWidth == 0) return Refusal{RunCheck::Width, "Invalid width value"};
+    if (s.imageHeight == 0) return Refusal{RunCheck::Height, "Invalid height value"};
   }
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return IsFolder(folder) ? FolderCheck::Ok : FolderCheck::Invalid;
+  if (s.doImageColorCorrection) {
+    for (const AdjustmentCheck& check : kAdjustmentChecks) {
+      if (!InSettingRange(s, *FindSetting("Adjustment", check.key))) {
+        return Refusal{check.at, check.error};
+      }
+    }
+  }
+  if (s.doWatermark == WatermarkKind::Text) {
+    // The font of "Font", "Font Size", "Font Style" and "Font Effect", into the shared slot.
+    if (!LoadWatermarkFont()) return Refusal{RunCheck::Watermark, "Invalid watermark font"};
+  } else if (s.doWatermark == WatermarkKind::Picture) {
+    if (GetFileSize(s.wmImage) <= 0) return Refusal{RunCheck::Watermark, "Invalid watermark image"};
+  }
+  return std::nullopt;
 }
 
-int RunCommandLineConversion(uint8_t quiet) {
-  Run run;
-  run.quiet = quiet != 0;
-  run.debug = gJob.modeWord == "DEBUG";
-  AppSettings& s = gSettings;
-
-  if (!run.quiet) run.Status("General", "Preparing");
-  run.Debug("Input: " + gJob.inputFolder);
-
-  const bool fileInput = !PathExtension(gJob.inputFolder).empty();
+// Resolves the input (a file or a folder), the output folder and the conversion type into gJob,
+// then checks the values; the first refusal, if any. outputShown gets the output folder as given
+// or defaulted, before it is made absolute.
+std::optional<Refusal> CheckRun(std::string& outputShown) {
+  const bool fileInput = !ExtensionUnlessHiddenOrBlank(gJob.inputFolder).empty();
   if (fileInput) {
     gJob.currentFile = gJob.inputFolder;
     gJob.inputFolder.clear();
-    if (GetFileSize(gJob.currentFile) <= 0) return Fail("Invalid input file");
-  } else if (!CheckFolder(gJob.inputFolder, "input")) {
-    return 0;
+    if (GetFileSize(gJob.currentFile) <= 0) return Refusal{RunCheck::Input, "Invalid input file"};
+  } else if (std::string error = FolderError(gJob.inputFolder, "input"); !error.empty()) {
+    return Refusal{RunCheck::Input, error};
   }
 
   if (gJob.outputFolder.empty()) {
     gJob.outputFolder = FolderPart(fileInput ? gJob.currentFile : gJob.inputFolder);
   }
-  run.Debug("Output: " + gJob.outputFolder);
-  if (!CheckFolder(gJob.outputFolder, "output")) return 0;
+  outputShown = gJob.outputFolder;
+  if (std::string error = FolderError(gJob.outputFolder, "output"); !error.empty()) {
+    return Refusal{RunCheck::Output, error};
+  }
 
   if (gJob.runInputFormat.empty() && !InputExtensionList.empty()) {
     gJob.runInputFormat = InputExtensionList.front();
   }
   std::string& extension = gJob.target.extension;
   if (extension.empty() && !OutputExtensionList.empty()) extension = OutputExtensionList.front();
-  run.Debug("Conversion: " + extension);
-  if (!IsOutputFormat(extension)) return Fail("Invalid conversion type");
+  if (!IsOutputFormat(extension)) return Refusal{RunCheck::Conversion, "Invalid conversion type"};
+  return CheckRunValues(gSettings, extension);
+}
+
+// The debug listing of the run up to the check that refused it, or whole.
+void ListRun(const Run& run, const std::string& inputShown, const std::string& outputShown,
+             const std::optional<Refusal>& refusal) {
+  const AppSettings& s = gSettings;
+  auto stopsAt = [&](RunCheck check) { return refusal && refusal->at == check; };
+  run.Debug("Input: " + inputShown);
+  if (stopsAt(RunCheck::Input)) return;
+  run.Debug("Output: " + outputShown);
+  if (stopsAt(RunCheck::Output)) return;
+  run.Debug("Conversion: " + gJob.target.extension);
+  if (stopsAt(RunCheck::Conversion)) return;
 
   run.Block(ListingBlock::InputOptions);
   run.Block(ListingBlock::Format);
-  if (!IsValidBpp(extension, OutputBpp(extension))) {
-    return Fail("Invalid " + extension + "-bpp value");
-  }
-  // The number options of a format are its qualities, 1 to 100.
-  for (const FormatOption& option : FindOutputFormat(extension)->options) {
-    const SettingDef* def = option.key ? FindSetting("Output", option.key) : nullptr;
-    if (option.kind != FormatOptionKind::Number || def == nullptr) continue;
-    const int32_t value = GetSettingInt(s, *def);
-    if (value < 1 || value > 100) {
-      std::string name = ToLowerAscii(option.key);
-      for (char& c : name) {
-        if (c == ' ') c = '-';
-      }
-      return Fail("Invalid " + name + " value");
-    }
-  }
-
+  if (stopsAt(RunCheck::Format)) return;
   if (s.doImageRotation) run.Block(ListingBlock::Rotation);
   if (s.doImageResize) {
     run.Block(ListingBlock::Width);
-    if (s.imageWidth == 0) return Fail("Invalid width value");
+    if (stopsAt(RunCheck::Width)) return;
     run.Block(ListingBlock::Height);
-    if (s.imageHeight == 0) return Fail("Invalid height value");
+    if (stopsAt(RunCheck::Height)) return;
     run.Block(ListingBlock::ResizeRest);
   }
   run.Block(ListingBlock::Flip);
   if (s.doImageColorCorrection) {
     run.Block(ListingBlock::Brightness);
-    if (s.imageBrightness < -100 || s.imageBrightness > 100) {
-      return Fail("Invalid brightness value");
-    }
+    if (stopsAt(RunCheck::Brightness)) return;
     run.Block(ListingBlock::Contrast);
-    if (s.imageContrast < -100 || s.imageContrast > 100) return Fail("Invalid contrast value");
+    if (stopsAt(RunCheck::Contrast)) return;
     run.Block(ListingBlock::Gamma);
-    if (std::isnan(s.imageGamma) || s.imageGamma < 0.01f || s.imageGamma > 9.99f) {
-      return Fail("Invalid gamma value");
-    }
+    if (stopsAt(RunCheck::Gamma)) return;
     run.Block(ListingBlock::Invert);
   }
   run.Block(ListingBlock::Greyscale);
@@ -164,18 +184,31 @@ int RunCommandLineConversion(uint8_t quiet) {
   run.Block(ListingBlock::Frame);
 
   run.Block(ListingBlock::WatermarkType);
-  if (s.doWatermark == WatermarkKind::Text) {
-    run.Block(ListingBlock::TextWatermark);
-    // The font of "Font", "Font Size", "Font Style" and "Font Effect", into the shared slot.
-    if (!LoadWatermarkFont()) {
-      return Fail("Invalid watermark font");
-    }
-  } else if (s.doWatermark == WatermarkKind::Picture) {
-    run.Block(ListingBlock::ImageWatermark);
-    if (GetFileSize(s.wmImage) <= 0) return Fail("Invalid watermark image");
-  }
+  if (s.doWatermark == WatermarkKind::Text) run.Block(ListingBlock::TextWatermark);
+  else if (s.doWatermark == WatermarkKind::Picture) run.Block(ListingBlock::ImageWatermark);
+  if (stopsAt(RunCheck::Watermark)) return;
   run.Block(ListingBlock::Naming);
+}
 
+}  // namespace
+
+int RunCommandLineConversion(uint8_t quiet) {
+  Run run;
+  run.quiet = quiet != 0;
+  run.debug = gJob.modeWord == "DEBUG";
+  AppSettings& s = gSettings;
+
+  if (!run.quiet) run.Status("General", "Preparing");
+  const std::string inputShown = gJob.inputFolder;
+  std::string outputShown;
+  const std::optional<Refusal> refusal = CheckRun(outputShown);
+  ListRun(run, inputShown, outputShown, refusal);
+  if (refusal) {
+    PrintLine("Error: " + refusal->text);
+    return 0;
+  }
+
+  const std::string& extension = gJob.target.extension;
   FillOutputTarget(extension, gJob.target);
 
   if (!run.quiet) run.Status("General", "Importing");
@@ -184,7 +217,7 @@ int RunCommandLineConversion(uint8_t quiet) {
   if (!gJob.inputFolder.empty()) {
     imported = RunWorker(ImportFolderThread, WorkerKind::Import);
   } else {
-    const std::string listExtension = ToLowerAscii(PathExtension(gJob.currentFile));
+    const std::string listExtension = ToLowerAscii(ExtensionUnlessHiddenOrBlank(gJob.currentFile));
     if (listExtension == "txt" || listExtension == "lst") {
       imported = RunWorker(ImportListThread, WorkerKind::Import);
     } else {

@@ -7,11 +7,12 @@
 #include "cli/profile_file.h"
 #include "core/app_settings.h"
 #include "core/build_constants.h"
+#include "core/cleanup.h"
 #include "core/conversion_job.h"
 #include "core/format_lists.h"
 #include "core/input_formats.h"
 #include "core/output_formats.h"
-#include "core/startup.h"
+#include "core/program_version.h"
 #include "core/ui_texts.h"
 #include "platform/console.h"
 #include "platform/desktop_failure.h"
@@ -70,6 +71,13 @@ std::string ProgramName(const char* argv0) {
     shots(folder.c_str());
   }
   EndProcess();
+}
+
+// The values an option takes: the range of the setting it stores into.
+std::string OptionRangeText(std::string_view upperName) {
+  const OptionRow* row = FindCommandLineOption(upperName);
+  const SettingDef* def = row ? FindSettingOf(row->target) : nullptr;
+  return def ? RangeText(def->range) : std::string();
 }
 
 }  // namespace
@@ -172,9 +180,9 @@ std::vector<std::string> UsageLines(const std::string& programName) {
       "  --filename-mask=STR       Define output filename format",
       "  --flip-horizontal         Flip output image horizontally",
       "  --flip-vertical           Flip output image vertically",
-      "  --brightness=NUM          Set output image brightness, NUM = -100..100",
-      "  --contrast=NUM            Set output image contrast, NUM = -100..100",
-      "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99",
+      "  --brightness=NUM          Set output image brightness, NUM = " + OptionRangeText("--BRIGHTNESS"),
+      "  --contrast=NUM            Set output image contrast, NUM = " + OptionRangeText("--CONTRAST"),
+      "  --gamma=NUM               Set output image gamma, NUM = " + OptionRangeText("--GAMMA"),
       "  --invert                  Invert output image",
       "  --greyscale               Greyscale output image",
       "  --profile=FILE            Set configuration file with required settings",

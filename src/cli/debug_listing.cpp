@@ -142,7 +142,7 @@ std::vector<std::string> DebugListingLines(ListingBlock block, const AppSettings
     case ListingBlock::Naming:
       l.Add("Filename Mask: ", s.filenameMask);
       l.Add("File Timestamp: ", OptionValueToWord(W::FileTimestamp, s.fileTimestamp));
-      if (s.fileTimestamp == 2) l.Add("Custom Timestamp: ", Number(s.customTimestamp));
+      if (s.fileTimestamp == FileTimestamp::Custom) l.Add("Custom Timestamp: ", Number(s.customTimestamp));
       l.Add("Keep Subfolders: ", Flag(s.keepSubfolders));
       break;
   }

@@ -2,12 +2,9 @@
 
 #include "cli/option_words.h"
 #include "core/output_formats.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -198,7 +195,10 @@ bool IsNullMember(const SettingMember& member) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
 
 }  // namespace
 
@@ -224,59 +224,12 @@ const OptionRow* FindProfileOption(std::string_view key) {
 }
 
 int32_t ReadOptionNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  unsigned base = 10;
-  if (i < text.size() && text[i] == '$') base = 16, ++i;
-  else if (i < text.size() && text[i] == '%') base = 2, ++i;
-  // Wrapping unsigned arithmetic keeps the low bits of numbers too long for any width.
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    unsigned digit;
-    if (IsDigit(c)) digit = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else break;
-    if (digit >= base) break;
-    value = value * base + digit;
-  }
-  if (negative) value = ~value + 1;
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
+  // Numbers too long for any width keep their low bits.
+  return ReadInteger(SkipBlanks(text), Overflow::Wrap, IntegerDigits::DecimalHexOrBinary);
 }
 
 float ReadOptionDecimal(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const size_t start = i;
-  size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0.0f;
-  // An exponent counts only when a digit follows its sign.
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) ++j;
-      i = j;
-    }
-  }
-  const std::string number(text.substr(start, i - start));
-  double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) value = std::strtod(number.c_str(), nullptr);
-  if (negative) value = -value;
-  if (value > FLT_MAX) return INFINITY;
-  if (value < -FLT_MAX) return -INFINITY;
-  return static_cast<float>(value);
+  return ReadDecimal(SkipBlanks(text), DecimalForm::WithExponent);
 }
 
 void ApplyOptionValue(const OptionRow& row, std::string_view value, AppSettings& s) {

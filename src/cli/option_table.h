@@ -53,7 +53,9 @@ const OptionRow* FindCommandLineOption(std::string_view upperName);
 // The row a profile key (any letter case) names, or nullptr when profiles do not accept it.
 const OptionRow* FindProfileOption(std::string_view key);
 
-// The value readers of the Number and Decimal kinds. Neither fails: no number reads 0.
+// The value readers of the Number and Decimal kinds, after leading blanks and tabs. Neither fails:
+// no number reads 0. Numbers wrap to 32 bits and may be "$" hexadecimal or "%" binary; decimals
+// may carry an exponent.
 int32_t ReadOptionNumber(std::string_view text);
 float ReadOptionDecimal(std::string_view text);
 

@@ -30,6 +30,11 @@ SettingDef InFileAt(SettingDef def, int8_t position) {
   return def;
 }
 
+SettingDef Within(SettingDef def, int32_t low, int32_t high, int8_t decimals = 0) {
+  def.range = SettingRange{low, high, decimals};
+  return def;
+}
+
 const SettingDef kSettings[] = {
     ROW_I("General", "CFG", cfg, 19),
     ROW_T("General", "Language", language, "en"),
@@ -72,7 +77,7 @@ const SettingDef kSettings[] = {
     ROW_I("Output", "JNG BPP", jngBpp, 0),
     ROW_I("Output", "JP2 BPP", jp2Bpp, 0),
     ROW_I("Output", "JPG BPP", jpgBpp, 0),
-    ROW_I("Output", "JPG Quality", jpgQuality, 95),
+    Within(ROW_I("Output", "JPG Quality", jpgQuality, 95), 1, 100),
     ROW_I("Output", "JPG Chroma", jpgChroma, 0),
     ROW_I("Output", "JPG Save As", jpgSaveAs, 0),
     ROW_I("Output", "JXR BPP", jxrBpp, 0),
@@ -92,12 +97,12 @@ const SettingDef kSettings[] = {
     ROW_I("Output", "TIFF Color Mode", tiffColorMode, 0),
     ROW_I("Output", "WBMP BPP", wbmpBpp, 0),
     ROW_I("Output", "WEBP BPP", webpBpp, 0),
-    ROW_I("Output", "WEBP Quality", webpQuality, 100),
+    Within(ROW_I("Output", "WEBP Quality", webpQuality, 100), 1, 100),
     ROW_I("Output", "XPM BPP", xpmBpp, 0),
 
     ROW_F("Transform", "Do Image Rotation", doImageRotation, 0),
     ROW_B("Transform", "Image Rotation Type", imageRotationType, 0),
-    ROW_I("Transform", "Image Rotation", imageRotation, 0),
+    Within(ROW_I("Transform", "Image Rotation", imageRotation, 0), 0, 360),
     ROW_C("Transform", "Image Rotation Back Color", imageRotationBackColor, "000000"),
     ROW_F("Transform", "Do Image Resize", doImageResize, 0),
     ROW_I("Transform", "Image Width", imageWidth, 0),
@@ -111,13 +116,15 @@ const SettingDef kSettings[] = {
     ROW_F("Transform", "Do Image Flip Vertical", doImageFlipVertical, 0),
 
     ROW_F("Adjustment", "Do Image Color Correction", doImageColorCorrection, 0),
-    ROW_I("Adjustment", "Image Brightness", imageBrightness, 0),
-    ROW_I("Adjustment", "Image Contrast", imageContrast, 0),
-    SettingDef{"Adjustment", "Image Gamma", K::Float, &S::imageGamma, D::Value, 0, 1.0f, nullptr},
+    Within(ROW_I("Adjustment", "Image Brightness", imageBrightness, 0), -100, 100),
+    Within(ROW_I("Adjustment", "Image Contrast", imageContrast, 0), -100, 100),
+    Within(SettingDef{"Adjustment", "Image Gamma", K::Float, &S::imageGamma, D::Value, 0, 1.0f,
+                      nullptr},
+           1, 999, 2),
     ROW_F("Adjustment", "Image Invert", imageInvert, 0),
     ROW_F("Adjustment", "Do Image Greyscale", doImageGreyscale, 0),
     ROW_F("Adjustment", "Do Image Threshold", doImageThreshold, 0),
-    ROW_I("Adjustment", "Image Threshold", imageThreshold, 0),
+    Within(ROW_I("Adjustment", "Image Threshold", imageThreshold, 0), 0, 255),
     ROW_F("Adjustment", "Do Image Dither", doImageDither, 0),
     ROW_B("Adjustment", "Image Dither Algorithm", imageDitherAlgorithm, 0),
 
@@ -130,7 +137,7 @@ const SettingDef kSettings[] = {
     ROW_C("Frame", "Solid Right Color", solidRightColor, "000000"),
     ROW_C("Frame", "Solid Top Color", solidTopColor, "000000"),
     ROW_C("Frame", "Solid Bottom Color", solidBottomColor, "000000"),
-    ROW_I("Frame", "Solid Opacity", solidOpacity, 255),
+    Within(ROW_I("Frame", "Solid Opacity", solidOpacity, 255), 1, 255),
 
     ROW_B("Watermark", "Do Watermark", doWatermark, 0),
     ROW_T("Watermark", "Text", wmText, kMakerNotice),
@@ -145,33 +152,33 @@ const SettingDef kSettings[] = {
     ROW_F("Watermark", "Text Antialiasing", wmTextAntialiasing, 0),
     ROW_B("Watermark", "Text Alignment", wmTextAlignment, 0),
     ROW_I("Watermark", "Text Padding", wmTextPadding, 0),
-    ROW_I("Watermark", "Text Opacity", wmTextOpacity, 255),
+    Within(ROW_I("Watermark", "Text Opacity", wmTextOpacity, 255), 1, 255),
     ROW_T("Watermark", "Back Colors", wmBackColors, kColorList),
     ROW_C("Watermark", "Back Color", wmBackColor, "000000"),
-    ROW_I("Watermark", "Back Opacity", wmBackOpacity, 1),
+    Within(ROW_I("Watermark", "Back Opacity", wmBackOpacity, 1), 1, 255),
     ROW_B("Watermark", "Text Boundary", wmTextBoundary, 0),
     ROW_B("Watermark", "Text Position", wmTextPosition, 8),
     ROW_I("Watermark", "Text X Offset", wmTextXOffset, 10),
     ROW_I("Watermark", "Text Y Offset", wmTextYOffset, 10),
-    ROW_I("Watermark", "Text Rotation", wmTextRotation, 0),
+    Within(ROW_I("Watermark", "Text Rotation", wmTextRotation, 0), 0, 360),
     ROW_B("Watermark", "Text Size", wmTextSize, 0),
-    ROW_I("Watermark", "Text Scale", wmTextScale, 10),
+    Within(ROW_I("Watermark", "Text Scale", wmTextScale, 10), 1, 200),
     ROW_T("Watermark", "Image", wmImage, ""),
     ROW_F("Watermark", "Image Greyscale", wmImageGreyscale, 0),
-    ROW_I("Watermark", "Image Opacity", wmImageOpacity, 255),
+    Within(ROW_I("Watermark", "Image Opacity", wmImageOpacity, 255), 1, 255),
     ROW_B("Watermark", "Image Boundary", wmImageBoundary, 0),
     ROW_B("Watermark", "Image Position", wmImagePosition, 8),
     ROW_I("Watermark", "Image X Offset", wmImageXOffset, 10),
     ROW_I("Watermark", "Image Y Offset", wmImageYOffset, 10),
-    ROW_I("Watermark", "Image Rotation", wmImageRotation, 0),
+    Within(ROW_I("Watermark", "Image Rotation", wmImageRotation, 0), 0, 360),
     ROW_B("Watermark", "Image Size", wmImageSize, 0),
-    ROW_I("Watermark", "Image Scale", wmImageScale, 10),
+    Within(ROW_I("Watermark", "Image Scale", wmImageScale, 10), 1, 200),
 
     ROW_T("Advanced", "Filename Mask", filenameMask, "%filename%.%ext%"),
     ROW_B("Advanced", "File Timestamp", fileTimestamp, 0),
     ROW_SPECIAL("Advanced", "Custom Timestamp", K::Date, customTimestamp, D::Now),
     ROW_B("Advanced", "Out Folders History", outFoldersHistory, 1),
-    ROW_B("Advanced", "Out Folders Number", outFoldersNumber, 5),
+    Within(ROW_B("Advanced", "Out Folders Number", outFoldersNumber, 5), 1, 50),
     ROW_F("Advanced", "Keep Subfolders", keepSubfolders, 1),
 
     ROW_T("File", "Recent Out Folders", recentOutFolders, ""),
@@ -193,6 +200,53 @@ const SettingDef* FindSetting(const std::string& group, const std::string& key) 
     if (EqualsIgnoreCaseAscii(group, def.group) && EqualsIgnoreCaseAscii(key, def.key)) return &def;
   }
   return nullptr;
+}
+
+const SettingDef* FindSettingOf(const SettingMember& member) {
+  for (const SettingDef& def : kSettings) {
+    if (def.member == member) return &def;
+  }
+  return nullptr;
+}
+
+bool IsBounded(const SettingRange& range) { return range.low < range.high; }
+
+namespace {
+
+int32_t UnitsPerWhole(int8_t decimals) {
+  int32_t scale = 1;
+  for (int8_t i = 0; i < decimals; ++i) scale *= 10;
+  return scale;
+}
+
+}  // namespace
+
+bool InSettingRange(const AppSettings& s, const SettingDef& def) {
+  const SettingRange& range = def.range;
+  if (!IsBounded(range)) return true;
+  return VisitSetting(
+      s, def.member, [](const std::string&) { return true; },
+      [&](float v) {
+        // Both quotients are correctly rounded, so they are the floats nearest the decimal ends.
+        const float scale = static_cast<float>(UnitsPerWhole(range.decimals));
+        return v >= static_cast<float>(range.low) / scale &&
+               v <= static_cast<float>(range.high) / scale;
+      },
+      [&](auto v) { return v >= range.low && v <= range.high; });
+}
+
+std::string RangeUnitsText(int32_t units, int8_t decimals) {
+  if (decimals <= 0) return std::to_string(units);
+  const int64_t scale = UnitsPerWhole(decimals);
+  const int64_t magnitude = units < 0 ? -static_cast<int64_t>(units) : units;
+  std::string fraction = std::to_string(magnitude % scale);
+  fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+  return (units < 0 ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+}
+
+std::string RangeText(const SettingRange& range) {
+  return RangeUnitsText(range.low, range.decimals) + ".." +
+         RangeUnitsText(range.high, range.decimals);
 }
 
 int32_t GetSettingInt(const AppSettings& s, const SettingDef& def) {

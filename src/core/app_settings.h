@@ -8,15 +8,7 @@
 #include <type_traits>
 #include <variant>
 
-// "Do Frame": the frame the frame step draws. A stored value beyond these draws none.
-namespace FrameChoice {
-enum : int8_t { None = 0, Solid = 1 };
-}
-
-// "Do Watermark": what the watermark step lays over the image.
-namespace WatermarkKind {
-enum : int8_t { None = 0, Text = 1, Picture = 2 };
-}
+#include "core/option_values.h"
 
 struct AppSettings {
   // Not persisted.
@@ -202,6 +194,15 @@ using SettingMember = std::variant<int32_t AppSettings::*, int8_t AppSettings::*
                                    uint8_t AppSettings::*, float AppSettings::*,
                                    std::string AppSettings::*>;
 
+// The values a numeric setting is kept within where the program bounds it (the console checks of
+// a run, the Preferences sliders), ends included, counted in units of its last decimal place:
+// "Image Gamma" 0.01 to 9.99 is {1, 999, 2}. A row whose low is not below its high is unbounded.
+struct SettingRange {
+  int32_t low = 0;
+  int32_t high = 0;
+  int8_t decimals = 0;
+};
+
 struct SettingDef {
   const char* group;
   const char* key;
@@ -214,6 +215,7 @@ struct SettingDef {
   // Position among its group's keys in config.ini when that differs from record order (the
   // Window group); 0 keeps record order.
   int8_t fileOrder = 0;
+  SettingRange range = {};
 };
 
 // Calls the handler that fits the type of the member of s: text with std::string&, decimal
@@ -237,6 +239,19 @@ decltype(auto) VisitSetting(Settings& s, const SettingMember& member, Text&& tex
 std::span<const SettingDef> PersistedSettings();
 // The row of group/key (ASCII case-insensitive), or nullptr.
 const SettingDef* FindSetting(const std::string& group, const std::string& key);
+
+// The row whose member that is, or nullptr.
+const SettingDef* FindSettingOf(const SettingMember& member);
+
+bool IsBounded(const SettingRange& range);
+// Whether the row's value lies within its range, compared at the width of the member (a decimal
+// as a 32-bit float, so a value read from the text "9.99" is within 0.01 to 9.99). An unbounded
+// row accepts every value; a bounded one never accepts NaN.
+bool InSettingRange(const AppSettings& s, const SettingDef& def);
+// A count of units of the given decimal place as text: (1, 2) is "0.01", (-100, 0) is "-100".
+std::string RangeUnitsText(int32_t units, int8_t decimals);
+// "low..high" in that notation: "-100..100", "0.01..9.99".
+std::string RangeText(const SettingRange& range);
 
 // Integer value of a numeric row (Int32, Int8, Flag, Date), and its setter with the row's width.
 int32_t GetSettingInt(const AppSettings& s, const SettingDef& def);

@@ -1,6 +1,5 @@
 #include "core/convert_files_thread.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,23 +10,19 @@
 #include "core/input_file_map.h"
 #include "core/progress_state.h"
 #include "core/watermark_step.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
 namespace {
 
-int64_t MonotonicMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Every file written for the input gets the chosen time, not only the last page; a time that
 // cannot be set is ignored.
 void ApplyFileTimestamp(const std::vector<std::string>& written) {
   FileTime time;
-  if (gSettings.fileTimestamp == 1) {
+  if (gSettings.fileTimestamp == FileTimestamp::Original) {
     if (!GetModificationTime(gJob.currentFile, &time)) return;
-  } else if (gSettings.fileTimestamp == 2) {
+  } else if (gSettings.fileTimestamp == FileTimestamp::Custom) {
     time.seconds = DateValueToEpochSeconds(gSettings.customTimestamp);
   } else {
     return;

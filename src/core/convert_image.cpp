@@ -15,10 +15,11 @@
 #include "core/output_depth.h"
 #include "core/output_formats.h"
 #include "core/output_naming.h"
-#include "core/startup.h"
+#include "core/temporary_file_guard.h"
 #include "core/watermark_step.h"
 #include "platform/file_system.h"
 #include "platform/jpeg2000_encoder.h"
+#include "platform/png_writer.h"
 #include "platform/text.h"
 
 #include <string>
@@ -108,10 +109,10 @@ Bitmap WithColourMasks(Bitmap page) {
 std::vector<int> ChoosePages(int pages, int mode) {
   std::vector<int> chosen;
   switch (mode) {
-    case 1: chosen.push_back(0); break;
-    case 2: chosen.push_back((pages + 1) / 2 - 1); break;
-    case 3: chosen.push_back(pages - 1); break;
-    case 4: chosen.push_back(RandomBetween(1, pages) - 1); break;
+    case FrameLoading::First: chosen.push_back(0); break;
+    case FrameLoading::Middle: chosen.push_back((pages + 1) / 2 - 1); break;
+    case FrameLoading::Last: chosen.push_back(pages - 1); break;
+    case FrameLoading::Random: chosen.push_back(RandomBetween(1, pages) - 1); break;
     default:
       for (int i = 0; i < pages; ++i) chosen.push_back(i);
       break;
@@ -128,7 +129,7 @@ bool EndsWithIgnoreCase(const std::string& text, const std::string& tail) {
 bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& path) {
   switch (format.writer) {
     case OutputWriter::Bitmap:
-      if (gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == 1) {
+      if (gJob.target.bitsPerPixel == 8 && gSettings.bmpColorTable == ColorTable::Exact) {
         return SaveBmpExactPalette(image, path);
       }
       if (BmpNeedsOwnRle8(image, gJob.target.saveFlags)) {
@@ -152,6 +153,7 @@ bool WritePage(const OutputFormat& format, FIBITMAP* image, const std::string& p
       break;
     }
     case OutputWriter::JpegXr: return WriteJpegXr(image, path);
+    case OutputWriter::Png: return WritePng(image, path, gJob.target.saveFlags);
     case OutputWriter::Pfm:
       // The page is released after saving, so turning it over in place changes nothing else.
       if (!FreeImage_FlipVertical(image)) return false;
@@ -224,12 +226,13 @@ bool ConvertImageFile() {
   if (!OpenIcon(&icon)) return false;
 
   const int setting = gSettings.icoFrameLoading;
-  const int mode = setting >= 1 && setting <= 4 ? setting : 0;
+  const int mode =
+      setting >= FrameLoading::First && setting <= FrameLoading::Random ? setting : FrameLoading::All;
   const std::string& ext = gJob.target.extension;
   const OutputFormat* format = FindOutputFormat(ext);
   if (format == nullptr) return false;
   const bool suffixFrames =
-      mode == 0 && icon.pages >= 2 &&
+      mode == FrameLoading::All && icon.pages >= 2 &&
       ToLowerAscii(gSettings.filenameMask).find("%frame%") == std::string::npos;
 
   int attempted = 0;
@@ -262,7 +265,7 @@ bool ConvertImageFile() {
       image = CompositeOnWhite(std::move(image));
     }
 
-    ApplyFlip(image.get());
+    image = ApplyFlip(std::move(image));
     image = AdjustImageColors(std::move(image));
     image = ApplyGreyscale(std::move(image));
     image = ApplyThreshold(std::move(image));

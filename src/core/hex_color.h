@@ -16,4 +16,3 @@ std::string ColorToHex(uint32_t color);
 inline uint8_t ColorRed(uint32_t c) { return static_cast<uint8_t>(c & 0xFF); }
 inline uint8_t ColorGreen(uint32_t c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
 inline uint8_t ColorBlue(uint32_t c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
-inline uint8_t ColorAlpha(uint32_t c) { return static_cast<uint8_t>((c >> 24) & 0xFF); }

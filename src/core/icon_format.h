@@ -29,9 +29,8 @@ struct IconDirEntry {
   static constexpr size_t kSize = 16;
 };
 
-// The byte a directory entry keeps a side of 1 to 256 pixels in, and back.
+// The byte a directory entry keeps a side of 1 to 256 pixels in.
 constexpr uint8_t IconSizeByte(int pixels) { return pixels >= 256 ? 0 : static_cast<uint8_t>(pixels); }
-constexpr int IconSizeFromByte(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // BITMAPINFOHEADER of a BMP-style frame. Its height counts the colour rows and the AND-mask rows
 // together, twice the picture's height. Compression 0 stores 16-bit pixels as 5-5-5.

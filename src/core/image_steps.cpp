@@ -45,7 +45,7 @@ Bitmap RotateImageToSettings(Bitmap image) {
   const unsigned bpp = FreeImage_GetBPP(image.get());
   if (bpp <= 16 || bpp > 32) image = To24Bits(std::move(image));
   if (!image) return image;
-  if (gSettings.imageRotationType == 0) {
+  if (gSettings.imageRotationType == RotationType::Simple) {
     const uint32_t c = HexToRGB(gSettings.imageRotationBackColor);
     RGBQUAD background{};
     background.rgbBlue = ColorBlue(c);
@@ -54,7 +54,7 @@ Bitmap RotateImageToSettings(Bitmap image) {
     background.rgbReserved = 0;
     return Bitmap(FreeImage_Rotate(image.get(), angle, &background));
   }
-  if (gSettings.imageRotationType == 1) {
+  if (gSettings.imageRotationType == RotationType::Advanced) {
     const double cx = FreeImage_GetWidth(image.get()) / 2.0;
     const double cy = FreeImage_GetHeight(image.get()) / 2.0;
     return Bitmap(FreeImage_RotateEx(image.get(), angle, 0, 0, cx, cy, FALSE));
@@ -63,8 +63,8 @@ Bitmap RotateImageToSettings(Bitmap image) {
 }
 
 int32_t ResolveSizeValue(int32_t value, int unit, int32_t current) {
-  if (unit == 0) return value;
-  if (unit == 1) {
+  if (unit == SizeUnit::Pixels) return value;
+  if (unit == SizeUnit::Percent) {
     // Default rounding mode: halves go to the even neighbour (12.5 -> 12, 37.5 -> 38).
     const double pixels = std::nearbyint(value / 100.0 * current);
     // A size no image can have resolves to 0, which leaves the image as it is.
@@ -76,12 +76,12 @@ int32_t ResolveSizeValue(int32_t value, int unit, int32_t current) {
 
 int GetResizeFilter() {
   switch (gSettings.imageResizeAlgorithm) {
-    case 0: return FILTER_BOX;
-    case 1: return FILTER_BILINEAR;
-    case 2: return FILTER_BSPLINE;
-    case 3: return FILTER_BICUBIC;
-    case 4: return FILTER_CATMULLROM;
-    case 5: return FILTER_LANCZOS3;
+    case ResizeAlgorithm::Box: return FILTER_BOX;
+    case ResizeAlgorithm::Bilinear: return FILTER_BILINEAR;
+    case ResizeAlgorithm::BSpline: return FILTER_BSPLINE;
+    case ResizeAlgorithm::Bicubic: return FILTER_BICUBIC;
+    case ResizeAlgorithm::CatmullRom: return FILTER_CATMULLROM;
+    case ResizeAlgorithm::Lanczos: return FILTER_LANCZOS3;
     default: return FILTER_BICUBIC;
   }
 }
@@ -92,7 +92,7 @@ Bitmap ResizeImageToSettings(Bitmap image, int width, int height) {
   const int32_t th = ResolveSizeValue(gSettings.imageHeight, gSettings.imageHeightUnit, height);
   if (tw <= 0 || th <= 0) return image;
   if (tw == width && th == height) return image;
-  if (gSettings.imageResizeType == 1 && width < tw && height < th) return image;
+  if (gSettings.imageResizeType == ResizeType::LargeImages && width < tw && height < th) return image;
   int nw = 0;
   int nh = 0;
   ComputeResizeTarget(width, height, tw, th, &nw, &nh);
@@ -101,10 +101,12 @@ Bitmap ResizeImageToSettings(Bitmap image, int width, int height) {
                                   static_cast<FREE_IMAGE_FILTER>(GetResizeFilter())));
 }
 
-void ApplyFlip(FIBITMAP* image) {
-  if (!image) return;
-  if (gSettings.doImageFlipHorizontal) FreeImage_FlipHorizontal(image);
-  if (gSettings.doImageFlipVertical) FreeImage_FlipVertical(image);
+Bitmap ApplyFlip(Bitmap image) {
+  if (!image) return image;
+  // FreeImage flips in place, so the image given is the one to go on with.
+  if (gSettings.doImageFlipHorizontal) FreeImage_FlipHorizontal(image.get());
+  if (gSettings.doImageFlipVertical) FreeImage_FlipVertical(image.get());
+  return image;
 }
 
 Bitmap AdjustImageColors(Bitmap image) {
@@ -146,13 +148,13 @@ Bitmap ApplyThreshold(Bitmap image) {
 
 int GetDitherAlgorithm() {
   switch (gSettings.imageDitherAlgorithm) {
-    case 0: return FID_FS;
-    case 1: return FID_BAYER4x4;
-    case 2: return FID_BAYER8x8;
-    case 3: return FID_BAYER16x16;
-    case 4: return FID_CLUSTER6x6;
-    case 5: return FID_CLUSTER8x8;
-    case 6: return FID_CLUSTER16x16;
+    case DitherAlgorithm::FloydSteinberg: return FID_FS;
+    case DitherAlgorithm::Bayer4: return FID_BAYER4x4;
+    case DitherAlgorithm::Bayer8: return FID_BAYER8x8;
+    case DitherAlgorithm::Bayer16: return FID_BAYER16x16;
+    case DitherAlgorithm::Cluster6: return FID_CLUSTER6x6;
+    case DitherAlgorithm::Cluster8: return FID_CLUSTER8x8;
+    case DitherAlgorithm::Cluster16: return FID_CLUSTER16x16;
     default: return FID_FS;
   }
 }

@@ -14,8 +14,7 @@ Bitmap ResizeImageToSettings(Bitmap image, int width, int height);
 int32_t ResolveSizeValue(int32_t value, int unit, int32_t current);
 int GetResizeFilter();
 
-// Flips in place.
-void ApplyFlip(FIBITMAP* image);
+Bitmap ApplyFlip(Bitmap image);
 Bitmap AdjustImageColors(Bitmap image);
 Bitmap ApplyGreyscale(Bitmap image);
 Bitmap ApplyThreshold(Bitmap image);

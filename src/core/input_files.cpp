@@ -9,6 +9,7 @@
 #include "core/input_formats.h"
 #include "core/progress_state.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace {
@@ -16,13 +17,6 @@ namespace {
 InputFileAcceptedHook gAcceptedHook = nullptr;
 std::vector<std::string> gExportRows;
 std::atomic<bool> gExportFailed{false};
-
-// The text after the last dot of the file part, or empty.
-std::string ExtensionOf(const std::string& path) {
-  std::string file = FilePart(path);
-  size_t dot = file.rfind('.');
-  return dot == std::string::npos ? std::string() : file.substr(dot + 1);
-}
 
 // The folders of the current walk, outermost first, so that a symbolic link back into one of
 // them is not followed round and round.
@@ -112,7 +106,7 @@ bool AddInputFile(const std::string& path) {
   if (GetFileSize(path) == 0) return false;
   // A name without an extension is never an accepted format, even if the list holds an empty
   // element because nothing matched.
-  const std::string extension = ToLowerText(ExtensionOf(path));
+  const std::string extension = ToLowerText(ExtensionAfterLastDot(path));
   if (extension.empty() || !IsInList(AcceptedInputExtensions, extension)) return false;
   if (InputFileMap.Contains(path)) return false;
   InputFileEntry entry;

@@ -16,15 +16,15 @@ namespace C = WordCategory;
 
 int32_t NoFlags(const AppSettings&) { return 0; }
 
-int32_t BmpFlags(const AppSettings& s) { return s.bmpCompression == 1 ? BMP_SAVE_RLE : 0; }
+int32_t BmpFlags(const AppSettings& s) { return s.bmpCompression == BmpCompression::Rle ? BMP_SAVE_RLE : 0; }
 
 int32_t ExrFlags(const AppSettings& s) {
   switch (s.exrCompression) {
-    case 0: return EXR_NONE;
-    case 1: return EXR_ZIP;
-    case 2: return EXR_PIZ;
-    case 3: return EXR_PXR24;
-    case 4: return EXR_B44;
+    case ExrCompression::None: return EXR_NONE;
+    case ExrCompression::Zip: return EXR_ZIP;
+    case ExrCompression::Piz: return EXR_PIZ;
+    case ExrCompression::Pxr24: return EXR_PXR24;
+    case ExrCompression::B44: return EXR_B44;
     default: return 0;
   }
 }
@@ -32,16 +32,16 @@ int32_t ExrFlags(const AppSettings& s) {
 int32_t JpegFlags(const AppSettings& s) {
   int32_t flags = s.jpgQuality;
   switch (s.jpgChroma) {
-    case 0: flags += JPEG_SUBSAMPLING_444; break;
-    case 1: flags += JPEG_SUBSAMPLING_422; break;
-    case 2: flags += JPEG_SUBSAMPLING_420; break;
-    case 3: flags += JPEG_SUBSAMPLING_411; break;
+    case ChromaSubsampling::None: flags += JPEG_SUBSAMPLING_444; break;
+    case ChromaSubsampling::Low: flags += JPEG_SUBSAMPLING_422; break;
+    case ChromaSubsampling::Medium: flags += JPEG_SUBSAMPLING_420; break;
+    case ChromaSubsampling::High: flags += JPEG_SUBSAMPLING_411; break;
     default: break;
   }
   switch (s.jpgSaveAs) {
-    case 1: flags += JPEG_BASELINE; break;
-    case 2: flags += JPEG_OPTIMIZE; break;
-    case 3: flags += JPEG_PROGRESSIVE; break;
+    case JpegSaveAs::Simple: flags += JPEG_BASELINE; break;
+    case JpegSaveAs::Optimized: flags += JPEG_OPTIMIZE; break;
+    case JpegSaveAs::Progressive: flags += JPEG_PROGRESSIVE; break;
     default: break;
   }
   return flags;
@@ -52,33 +52,33 @@ int32_t JxrFlags(const AppSettings&) { return JXR_LOSSLESS; }
 int32_t PngFlags(const AppSettings& s) {
   int32_t flags = 0;
   switch (s.pngCompression) {
-    case 0: flags = PNG_Z_NO_COMPRESSION; break;
-    case 1: flags = PNG_Z_BEST_SPEED; break;
-    case 2: flags = PNG_Z_DEFAULT_COMPRESSION; break;
-    case 3: flags = PNG_Z_BEST_COMPRESSION; break;
+    case PngCompression::None: flags = PNG_Z_NO_COMPRESSION; break;
+    case PngCompression::Zlib1: flags = PNG_Z_BEST_SPEED; break;
+    case PngCompression::Zlib6: flags = PNG_Z_DEFAULT_COMPRESSION; break;
+    case PngCompression::Zlib9: flags = PNG_Z_BEST_COMPRESSION; break;
     default: break;
   }
   if (s.pngInterlaced) flags += PNG_INTERLACED;
   return flags;
 }
 
-int32_t TgaFlags(const AppSettings& s) { return s.tgaCompression == 1 ? TARGA_SAVE_RLE : 0; }
+int32_t TgaFlags(const AppSettings& s) { return s.tgaCompression == TgaCompression::Rle ? TARGA_SAVE_RLE : 0; }
 
 int32_t TiffFlags(const AppSettings& s) {
   int32_t flags = 0;
   switch (s.tiffCompression) {
-    case 0: flags = TIFF_NONE; break;
-    case 1: flags = TIFF_CCITTFAX3; break;
-    case 2: flags = TIFF_CCITTFAX4; break;
-    case 3: flags = TIFF_PACKBITS; break;
-    case 4: flags = TIFF_DEFLATE; break;
-    case 5: flags = TIFF_ADOBE_DEFLATE; break;
-    case 6: flags = TIFF_LZW; break;
-    case 7: flags = TIFF_JPEG; break;
-    case 8: flags = TIFF_LOGLUV; break;
+    case TiffCompression::None: flags = TIFF_NONE; break;
+    case TiffCompression::CcittFax3: flags = TIFF_CCITTFAX3; break;
+    case TiffCompression::CcittFax4: flags = TIFF_CCITTFAX4; break;
+    case TiffCompression::PackBits: flags = TIFF_PACKBITS; break;
+    case TiffCompression::Deflate: flags = TIFF_DEFLATE; break;
+    case TiffCompression::AdobeDeflate: flags = TIFF_ADOBE_DEFLATE; break;
+    case TiffCompression::Lzw: flags = TIFF_LZW; break;
+    case TiffCompression::Jpeg: flags = TIFF_JPEG; break;
+    case TiffCompression::LogLuv: flags = TIFF_LOGLUV; break;
     default: break;
   }
-  if (s.tiffColorMode == 1) flags += TIFF_CMYK;
+  if (s.tiffColorMode == ColorMode::Cmyk) flags += TIFF_CMYK;
   return flags;
 }
 
@@ -142,7 +142,7 @@ std::vector<OutputFormat> BuildTable() {
        I::Palette, 0, NoFlags, {}},
       {"pgm", FIF_PGM, "Portable Greymap", Writer::FreeImage, false, {8}, D::Grey565,
        I::GreyLevels, 0, NoFlags, {}},
-      {"png", FIF_PNG, "Portable Network Graphics", Writer::FreeImage, true, {1, 4, 8, 24, 32, 48},
+      {"png", FIF_PNG, "Portable Network Graphics", Writer::Png, true, {1, 4, 8, 24, 32, 48},
        D::Palette565, I::Palette, 0, PngFlags,
        {Compression("PNG Compression", {"None", "ZLIB1", "ZLIB6", "ZLIB9"}),
         {"PNG Interlaced", "PNG Interlaced", W::Flag, -1, "Interlaced", {}}}},

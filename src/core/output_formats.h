@@ -20,6 +20,7 @@ enum class OutputWriter : uint8_t {
   Jpeg2000,   // FreeImage, but OpenJPEG for pages it refuses or spoils (the small ones)
   JpegXr,     // jxrlib
   Pfm,        // FreeImage, given the page upside down: it stores rows top first, PFM bottom first
+  Png,        // libpng, as the library would write it but without row filters for stored rows
 };
 
 // How the depth step reaches 8 and 16 bits.

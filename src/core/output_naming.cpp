@@ -4,6 +4,8 @@
 #include "core/conversion_job.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/number_text.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <string_view>
@@ -34,7 +36,7 @@ std::string TwoDigits(int value) {
 
 LocalTime LocalNow() { return LocalTimeAt(NowEpochSeconds()); }
 
-std::string InputBaseName() { return StripExtension(FilePart(gJob.currentFile)); }
+std::string InputBaseName() { return StripExtensionAfterLastDot(FilePart(gJob.currentFile)); }
 
 // The value of the index-th token.
 std::string TokenValue(size_t index) {
@@ -101,16 +103,10 @@ std::string BuildOutputName() {
   return name;
 }
 
-std::string StripExtension(const std::string& name) {
-  size_t dot = name.rfind('.');
-  if (name.empty() || dot == std::string::npos) return name;
-  return name.substr(0, dot);
-}
-
 std::string MakeUniqueName(const std::string& prefix, const std::string& suffix) {
   std::string letters;
   for (char digit : std::to_string(NowDateValue())) {
-    if (digit >= '0' && digit <= '9') letters += static_cast<char>('a' + (digit - '0'));
+    if (IsDigit(digit)) letters += static_cast<char>('a' + (digit - '0'));
   }
   for (int i = 0; i < 5; ++i) letters += static_cast<char>('a' + RandomBetween(0, 25));
   return prefix + letters + suffix;

@@ -22,5 +22,3 @@ std::string BuildOutputName();
 // Replaces every occurrence of the token, in any letter case, by its current value; a text that
 // is not a token leaves the text unchanged.
 std::string ReplaceFilenameToken(const std::string& text, const std::string& token);
-// name without its last dot and what follows.
-std::string StripExtension(const std::string& name);

@@ -1,9 +1,9 @@
 #include "core/preferences_file.h"
 
 #include "platform/file_system.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -14,7 +14,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanksAndTabs(std::string_view s) {
   while (!s.empty() && IsBlankOrTab(s.front())) s.remove_prefix(1);
@@ -102,45 +101,13 @@ const std::string* FindPreferencesValue(const PreferencesGroup& group, std::stri
   return nullptr;
 }
 
-int32_t ReadPreferencesNumber(std::string_view value) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-  // Unsigned arithmetic wraps, so an over-long number keeps its low bits instead of overflowing.
-  uint32_t number = 0;
-  for (; i < value.size() && IsDigit(value[i]); ++i) {
-    number = number * 10u + static_cast<uint32_t>(value[i] - '0');
-  }
-  if (negative) number = ~number + 1u;
-  return static_cast<int32_t>(number);
-}
+int32_t ReadPreferencesNumber(std::string_view value) { return ReadInteger(value, Overflow::Wrap); }
 
 float ReadPreferencesDecimal(std::string_view value) {
   if (EqualsIgnoreCaseAscii(value, "+Infinity")) return INFINITY;
   if (EqualsIgnoreCaseAscii(value, "-Infinity")) return -INFINITY;
   if (EqualsIgnoreCaseAscii(value, "NaN")) return NAN;
-  size_t i = 0;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-  const size_t start = i;
-  while (i < value.size() && IsDigit(value[i])) ++i;
-  if (i < value.size() && value[i] == '.') {
-    ++i;
-    while (i < value.size() && IsDigit(value[i])) ++i;
-  }
-  const std::string_view digits = value.substr(start, i - start);
-  double number = 0.0;
-  if (digits.find_first_of("0123456789") == std::string_view::npos) return 0.0f;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number,
-                                      std::chars_format::fixed);
-  // Out of range is either too large or too small for a double; only the integer part tells.
-  if (result.ec == std::errc::result_out_of_range) {
-    const std::string_view whole = digits.substr(0, digits.find('.'));
-    number = whole.find_first_not_of('0') == std::string_view::npos ? 0.0 : INFINITY;
-  }
-  if (number > FLT_MAX) number = INFINITY;
-  if (negative) number = -number;
-  return static_cast<float>(number);
+  return ReadDecimal(value, DecimalForm::Plain);
 }
 
 std::string FormatPreferencesDecimal(float value) {

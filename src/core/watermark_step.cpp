@@ -27,7 +27,7 @@ int YOffset() { return TextWatermark() ? gSettings.wmTextYOffset : gSettings.wmI
 // the frame and a frame is drawn.
 bool InsideFrame() {
   int boundary = TextWatermark() ? gSettings.wmTextBoundary : gSettings.wmImageBoundary;
-  return gSettings.doFrame != FrameChoice::None && boundary == 1;
+  return gSettings.doFrame != FrameChoice::None && boundary == WatermarkBoundary::Frame;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -140,17 +140,17 @@ Bitmap PictureLayer() {
 
 int GetFontStyleFlags(int style) {
   switch (style) {
-    case 1: return kFontBold;
-    case 2: return kFontItalic;
-    case 3: return kFontBold | kFontItalic;
+    case FontStyle::Bold: return kFontBold;
+    case FontStyle::Italic: return kFontItalic;
+    case FontStyle::BoldItalic: return kFontBold | kFontItalic;
     default: return 0;
   }
 }
 
 int GetFontEffectFlags(int effect) {
   switch (effect) {
-    case 1: return kFontUnderline;
-    case 2: return kFontStrikeOut;
+    case FontEffect::Underline: return kFontUnderline;
+    case FontEffect::StrikeOut: return kFontStrikeOut;
     default: return 0;
   }
 }
@@ -204,9 +204,9 @@ WatermarkTextBox MeasureWatermarkText(const FontFace& font, const std::string& t
 
 int GetWatermarkLineX(int lineWidth, int boxWidth) {
   switch (gSettings.wmTextAlignment) {
-    case 0: return gSettings.wmTextPadding;
-    case 1: return static_cast<int>(std::lround(static_cast<float>(boxWidth - lineWidth) / 2.0f));
-    case 2: return boxWidth - lineWidth - gSettings.wmTextPadding;
+    case TextAlignment::Left: return gSettings.wmTextPadding;
+    case TextAlignment::Center: return static_cast<int>(std::lround(static_cast<float>(boxWidth - lineWidth) / 2.0f));
+    case TextAlignment::Right: return boxWidth - lineWidth - gSettings.wmTextPadding;
     default: return 0;
   }
 }
@@ -297,15 +297,15 @@ void GetWatermarkPosition(int* x, int* y, int width, int height, int layerWidth,
   int64_t px = 0, py = 0;
   int position = TextWatermark() ? gSettings.wmTextPosition : gSettings.wmImagePosition;
   switch (position) {
-    case 0: px = left, py = top; break;
-    case 1: px = centre, py = top; break;
-    case 2: px = right, py = top; break;
-    case 3: px = left, py = middle; break;
-    case 4: px = centre, py = middle; break;
-    case 5: px = right, py = middle; break;
-    case 6: px = left, py = bottom; break;
-    case 7: px = centre, py = bottom; break;
-    case 8: px = right, py = bottom; break;
+    case WatermarkPosition::TopLeft: px = left, py = top; break;
+    case WatermarkPosition::TopCenter: px = centre, py = top; break;
+    case WatermarkPosition::TopRight: px = right, py = top; break;
+    case WatermarkPosition::MiddleLeft: px = left, py = middle; break;
+    case WatermarkPosition::MiddleCenter: px = centre, py = middle; break;
+    case WatermarkPosition::MiddleRight: px = right, py = middle; break;
+    case WatermarkPosition::BottomLeft: px = left, py = bottom; break;
+    case WatermarkPosition::BottomCenter: px = centre, py = bottom; break;
+    case WatermarkPosition::BottomRight: px = right, py = bottom; break;
     default: break;
   }
   // A place beyond the int range lies off the image either way; the paste refuses it.

@@ -1,8 +1,14 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 int64_t NowEpochSeconds() { return static_cast<int64_t>(time(nullptr)); }
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 LocalTime LocalTimeAt(int64_t epochSeconds) {
   const time_t t = static_cast<time_t>(epochSeconds);

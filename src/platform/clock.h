@@ -1,5 +1,5 @@
-// The one clock: the current time, the local wall-clock fields of a moment, and the DateValue
-// form of both faces' timestamps.
+// The one clock: the current time, a monotonic count for measuring waits and durations, the local
+// wall-clock fields of a moment, and the DateValue form of both faces' timestamps.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct LocalTime {
 };
 
 int64_t NowEpochSeconds();
+// Milliseconds since some fixed moment; never goes back when the wall clock is set.
+int64_t MonotonicMs();
 // In the local time zone as it was at that moment.
 LocalTime LocalTimeAt(int64_t epochSeconds);
 

@@ -1,5 +1,8 @@
 #include "platform/http_client.h"
 
+#include "platform/clock.h"
+#include "platform/number_text.h"
+
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +38,7 @@ bool ParsePort(const std::string& text, std::string* port) {
   if (text.empty() || text.size() > 5) return false;
   int value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!IsDigit(c)) return false;
     value = value * 10 + (c - '0');
   }
   if (value < 1 || value > 65535) return false;
@@ -44,15 +46,10 @@ bool ParsePort(const std::string& text, std::string* port) {
   return true;
 }
 
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Waits until fd is ready for events or the deadline passes; false on time-out or poll error.
 bool WaitReady(int fd, short events, int64_t deadline) {
   for (;;) {
-    const int64_t left = deadline - NowMs();
+    const int64_t left = deadline - MonotonicMs();
     if (left <= 0) return false;
     pollfd p{fd, events, 0};
     const int rc = poll(&p, 1, static_cast<int>(left));
@@ -91,7 +88,7 @@ int ConnectWithin(const HttpAddress& address, int64_t deadline) {
     } else {
       close(fd);
     }
-    if (NowMs() >= deadline) break;
+    if (MonotonicMs() >= deadline) break;
   }
   freeaddrinfo(found);
   return connected;
@@ -213,13 +210,13 @@ bool HttpGet(const HttpAddress& address, const std::string& agent, std::string* 
     return false;
   }
   SocketCloser socket;
-  socket.fd = ConnectWithin(address, NowMs() + limits.connectMs);
+  socket.fd = ConnectWithin(address, MonotonicMs() + limits.connectMs);
   if (socket.fd < 0) return false;
-  if (!SendAll(socket.fd, BuildHttpGetRequest(address, agent), NowMs() + limits.replyMs)) {
+  if (!SendAll(socket.fd, BuildHttpGetRequest(address, agent), MonotonicMs() + limits.replyMs)) {
     return false;
   }
   std::vector<char> reply;
-  if (!ReadReply(socket.fd, limits.replyBytes, NowMs() + limits.replyMs, &reply)) return false;
+  if (!ReadReply(socket.fd, limits.replyBytes, MonotonicMs() + limits.replyMs, &reply)) return false;
 
   // The reply is text up to its first zero byte.
   std::string text(reply.data(), reply.size());

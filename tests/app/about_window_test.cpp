@@ -10,6 +10,7 @@
 #include "app/maker_pages.h"
 #include "core/build_constants.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 namespace {

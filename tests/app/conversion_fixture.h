@@ -25,6 +25,7 @@
 #include "core/progress_state.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "support/ico_writer.h"
 #include "support/test_util.h"

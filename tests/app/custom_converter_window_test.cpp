@@ -9,6 +9,7 @@
 #include "app/owner_main_window.h"
 #include "app/maker_pages.h"
 #include "core/conversion_job.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "platform/file_system.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 #include "app/dialog_answers.h"

@@ -22,8 +22,9 @@
 #include "platform/file_system.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
-#include "platform/gui/gui_inspection.h"
+#include "platform/gui/drivers/gui_inspection.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 #include "app/dialog_answers.h"

@@ -17,6 +17,7 @@
 #include "core/ui_texts.h"
 #include "platform/fonts.h"
 #include "platform/gui/preferences_controls.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 #include "support/test_util.h"

@@ -1,6 +1,7 @@
 // Esc on an open drop-down list of the Preferences puts the list away and keeps the window with
 // its edits; Esc on the window itself is still Cancel.
 
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/open_list_keys.h"
 
 #include "preferences_fixture.h"

@@ -1,6 +1,7 @@
 // The Preferences window over the real main window, reached through the main loop's dispatch.
 #include "app/main_loop.h"
 #include "app/main_window.h"
+#include "app/preferences_pages.h"
 #include "app/recent_out_folders.h"
 #include "app/themes.h"
 #include "app/window_numbers.h"
@@ -12,6 +13,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 
 #include "app/dialog_answers.h"
@@ -78,7 +80,7 @@ TEST_F(PreferencesMainWindowTest, TheFormatChosenOnTheOutputPageIsSelectedInTheM
   EXPECT_EQ(GetControlState(kPageList), 3);
   const auto png = std::find(OutputExtensionList.begin(), OutputExtensionList.end(), "png");
   const int index = static_cast<int>(png - OutputExtensionList.begin());
-  ASSERT_TRUE(ChooseItem(kPreferencesFormatBox, index));
+  ASSERT_TRUE(ChooseItem(PreferencesFormatBox(), index));
   Pump();
   ASSERT_TRUE(ClickControl(kOk));
   Pump();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -216,6 +218,41 @@ TEST(PreferencesPages, PagesAreInPageListOrder) {
   for (size_t i = 0; i < pages.size(); ++i) EXPECT_STREQ(pages[i].nameKey, names[i]);
 }
 
+// The slider and number-field limits of every pair, as the layout tables give them.
+TEST(PreferencesPages, PairsHaveTheirLayoutLimits) {
+  using S = AppSettings;
+  const struct {
+    PrefMember member;
+    PrefPairRange limits;
+  } pairs[] = {
+      {&S::jpgQuality, {1, 100, 1, 100, 0}},      {&S::webpQuality, {1, 100, 1, 100, 0}},
+      {&S::imageRotation, {0, 360, 0, 360, 0}},   {&S::imageBrightness, {0, 200, -100, 100, 100}},
+      {&S::imageContrast, {0, 200, -100, 100, 100}}, {&S::imageGamma, {1, 999, 1, 999, 0}},
+      {&S::imageThreshold, {0, 255, 0, 255, 0}},  {&S::solidOpacity, {1, 255, 1, 255, 0}},
+      {&S::wmTextOpacity, {1, 255, 1, 255, 0}},   {&S::wmBackOpacity, {1, 255, 1, 255, 0}},
+      {&S::wmTextRotation, {0, 360, 0, 360, 0}},  {&S::wmTextScale, {1, 200, 1, 200, 0}},
+      {&S::wmImageOpacity, {1, 255, 1, 255, 0}},  {&S::wmImageRotation, {0, 360, 0, 360, 0}},
+      {&S::wmImageScale, {1, 200, 1, 200, 0}},    {&S::outFoldersNumber, {1, 50, 1, 50, 0}},
+  };
+  size_t found = 0;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.kind != C::Slider) continue;
+    const PrefRow& row = *control.row;
+    const auto* want = std::find_if(std::begin(pairs), std::end(pairs),
+                                    [&](const auto& p) { return p.member == row.member; });
+    ASSERT_NE(want, std::end(pairs)) << "control " << control.number;
+    ++found;
+    const PrefPairRange& got = row.pair;
+    const PrefPairRange& limits = want->limits;
+    EXPECT_EQ(got.sliderMin, limits.sliderMin) << "control " << control.number;
+    EXPECT_EQ(got.sliderMax, limits.sliderMax) << "control " << control.number;
+    EXPECT_EQ(got.numberMin, limits.numberMin) << "control " << control.number;
+    EXPECT_EQ(got.numberMax, limits.numberMax) << "control " << control.number;
+    EXPECT_EQ(got.sliderOffset, limits.sliderOffset) << "control " << control.number;
+  }
+  EXPECT_EQ(found, std::size(pairs));
+}
+
 // Every row that stores a value stores a different member, so no edit is lost to a neighbour
 // (the shared key "Image Rotation" of two groups is the classic trap).
 TEST(PreferencesPages, EveryStoredRowHasItsOwnMember) {
@@ -238,6 +275,63 @@ TEST(PreferencesPages, EveryStoredRowHasItsOwnMember) {
     EXPECT_TRUE(seen.insert(id).second) << "control " << control.number;
   }
   EXPECT_EQ(rows, static_cast<int>(seen.size()));
+}
+
+// Numbers looked up by page, label key and column land where the number map puts them; a key the
+// page repeats needs its area.
+TEST(PreferencesPages, NumbersAreFoundByPageLabelAndColumn) {
+  const struct {
+    const char* page;
+    const char* label;
+    int column;
+    int area;
+    int number;
+  } kCases[] = {
+      {"Output", "Output Format", 1, kAnyPrefArea, 62},
+      {"Transform", "Image Rotation", 1, kAnyPrefArea, 162},
+      {"Transform", "Background Color", 2, kAnyPrefArea, 170},
+      {"Watermark", "Font Size", 1, kAnyPrefArea, 253},
+      {"Watermark", "Font Style", 0, kAnyPrefArea, 261},
+      {"Watermark", "Size", 1, 0, 295},
+      {"Watermark", "Size", 1, 1, 322},
+      {"Watermark", "Size", 1, kAnyPrefArea, -1},  // in both areas
+      {"Input", "Load As", 1, kAnyPrefArea, -1},   // dds and raw
+      {"Advanced", "Keep Subfolders", 2, kAnyPrefArea, -1},
+      {"Advanced", "No Such Row", 1, kAnyPrefArea, -1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PrefNumber(c.page, c.label, c.column, c.area), c.number)
+        << c.page << " / " << c.label << " column " << c.column << " area " << c.area;
+  }
+  EXPECT_EQ(PreferencesFormatBox(), 62);
+  EXPECT_EQ(PrefSpecialNumber(PrefSpecial::Font), 250);
+  EXPECT_EQ(PrefSpecialNumber(PrefSpecial::Bpp), -1);  // one per output format
+}
+
+// A rule governs only what it names: each row key is a row of the governing row's own page or
+// area, and each area one of its page, so a misspelt key cannot quietly govern nothing.
+TEST(PreferencesPages, EveryRuleNamesRowsAndAreasThatExist) {
+  const std::vector<PrefPage>& pages = PreferencesPages();
+  int rules = 0;
+  for (const PrefControl& control : PreferencesControls()) {
+    if (control.column != 1) continue;
+    for (const PrefRule& rule : control.row->rules) {
+      ++rules;
+      EXPECT_FALSE(rule.states.empty()) << control.number;
+      if (rule.area >= 0) {
+        EXPECT_TRUE(rule.rows.empty()) << control.number;
+        EXPECT_LT(rule.area, static_cast<int>(pages[control.page].areas.size())) << control.number;
+        continue;
+      }
+      EXPECT_FALSE(rule.rows.empty()) << control.number;
+      for (const char* key : rule.rows) {
+        const int label = PrefNumber(pages[control.page].nameKey, key, 0, control.area);
+        ASSERT_GT(label, 0) << "control " << control.number << " names " << key;
+        EXPECT_GT(label, control.number) << "a rule governs the rows after its own";
+      }
+    }
+  }
+  EXPECT_GT(rules, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/maker_pages.h"
 #include "core/ui_texts.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "support/recording_opener.h"
 

@@ -10,6 +10,7 @@
 #include "core/output_formats.h"
 #include "core/ui_texts.h"
 #include "core/watermark_step.h"
+#include "platform/paths.h"
 #include "support/ico_writer.h"
 #include "support/test_util.h"
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -27,17 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-TEST(BatchDriverTest, PathExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/icons/pic.ico", "ico"}, {"pic.ICO", "ICO"},      {"/my icons", ""},
-      {"/icons/", ""},           {"/my.icons", "icons"},  {"/icons/.hidden", ""},
-      {".hidden", ""},           {"/a.b/c", ""},          {"a.tar.gz", "gz"},
-      {"./icons", ""},           {"../icons", ""},        {"pic.", ""},
-      {"/x/my pic.ico", "ico"},  {"/x/pic. ico", ""},     {"", ""},
-  };
-  for (const auto& [path, extension] : cases) EXPECT_EQ(PathExtension(path), extension) << path;
-}
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -234,6 +225,40 @@ TEST_F(DriverTest, BoundaryValuesPass) {
     const Lines lines = Run(params);
     ASSERT_GE(lines.size(), 2u) << params.back();
     EXPECT_EQ(lines[lines.size() - 2], "Conversion stopped") << params.back();
+  }
+}
+
+// Each ranged check holds its setting to the row's range: both ends pass, one unit of its last
+// decimal place beyond either end fails.
+TEST_F(DriverTest, RangeChecksFollowTheSettingRows) {
+  const std::string icons = Dir("icons");
+  const struct {
+    const char* group;
+    const char* key;
+    std::vector<std::string> conversion;
+    std::string option;
+    const char* error;
+  } cases[] = {
+      {"Output", "JPG Quality", {"-c", "jpg"}, "--jpg-quality=", "Invalid jpg-quality value"},
+      {"Output", "WEBP Quality", {"-c", "webp"}, "--webp-quality=", "Invalid webp-quality value"},
+      {"Adjustment", "Image Brightness", {}, "--brightness=", "Invalid brightness value"},
+      {"Adjustment", "Image Contrast", {}, "--contrast=", "Invalid contrast value"},
+      {"Adjustment", "Image Gamma", {}, "--gamma=", "Invalid gamma value"},
+  };
+  for (const auto& c : cases) {
+    const SettingRange range = FindSetting(c.group, c.key)->range;
+    ASSERT_TRUE(IsBounded(range)) << c.key;
+    for (const auto& [units, passes] : {std::pair{range.low, true}, std::pair{range.high, true},
+                                        std::pair{range.low - 1, false},
+                                        std::pair{range.high + 1, false}}) {
+      std::vector<std::string> params = {"-i", icons};
+      params.insert(params.end(), c.conversion.begin(), c.conversion.end());
+      params.push_back(c.option + RangeUnitsText(units, range.decimals));
+      const Lines lines = Run(params);
+      ASSERT_GE(lines.size(), 2u) << params.back();
+      if (passes) EXPECT_EQ(lines[lines.size() - 2], "Conversion stopped") << params.back();
+      else EXPECT_EQ(lines.back(), std::string("Error: ") + c.error) << params.back();
+    }
   }
 }
 

@@ -168,4 +168,12 @@ TEST_F(OptionLoopTest, UsageText) {
   }
 }
 
+TEST_F(OptionLoopTest, UsageGivesTheRangesOfTheColourCorrection) {
+  const std::vector<std::string> lines = UsageLines("glintrove");
+  ASSERT_GE(lines.size(), 27u);
+  EXPECT_EQ(lines[24], "  --brightness=NUM          Set output image brightness, NUM = -100..100");
+  EXPECT_EQ(lines[25], "  --contrast=NUM            Set output image contrast, NUM = -100..100");
+  EXPECT_EQ(lines[26], "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99");
+}
+
 }  // namespace

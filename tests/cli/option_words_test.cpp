@@ -1,8 +1,11 @@
 #include "cli/option_words.h"
 
+#include "core/option_values.h"
 #include "core/output_formats.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,179 @@ TEST(OptionWordsTest, EveryParseWordPrintsBackLowerCased) {
       // The first occurrence of a word wins, and words are unique within a category.
       EXPECT_EQ(ParseOptionWord(category, word), value) << category << " " << word;
     }
+  }
+}
+
+struct NamedValue {
+  int32_t value;
+  const char* word;
+};
+
+struct CategoryNames {
+  int category;
+  const char* extension;           // the format whose list the compression category shows
+  std::vector<NamedValue> values;  // every word of the list, in list order
+};
+
+// Code compares settings with these names, so each must stay the index of its word: a word
+// inserted or moved in the list, or an enumerator renumbered, fails here.
+TEST(OptionWordsTest, EnumeratorsAreTheIndexesOfTheirWords) {
+  InitOutputFormats();
+  const CategoryNames categories[] = {
+      {W::DdsLoadAs,
+       "",
+       {{DdsLoadAs::Auto, "auto"}, {DdsLoadAs::Bgra, "bgra"}, {DdsLoadAs::Rgba, "rgba"}}},
+      {W::RawLoadAs,
+       "",
+       {{RawLoadAs::Auto, "auto"},
+        {RawLoadAs::Rgb8, "8"},
+        {RawLoadAs::Rgb16, "16"},
+        {RawLoadAs::Rgb24, "24"},
+        {RawLoadAs::Rgb48HalfSize, "48hs"},
+        {RawLoadAs::Rgb48, "48"}}},
+      {W::FrameLoading,
+       "",
+       {{FrameLoading::All, "all"},
+        {FrameLoading::First, "first"},
+        {FrameLoading::Middle, "middle"},
+        {FrameLoading::Last, "last"},
+        {FrameLoading::Random, "random"}}},
+      {W::ToneMapping,
+       "",
+       {{ToneMapping::None, "none"},
+        {ToneMapping::Linear, "linear"},
+        {ToneMapping::AdaptiveLogarithmic, "al"},
+        {ToneMapping::DynamicRangeReduction, "drr"},
+        {ToneMapping::GradientDomain, "gd"}}},
+      {W::CompressionMethod, "bmp", {{BmpCompression::None, "none"}, {BmpCompression::Rle, "rle"}}},
+      {W::CompressionMethod, "tga", {{TgaCompression::None, "none"}, {TgaCompression::Rle, "rle"}}},
+      {W::CompressionMethod,
+       "exr",
+       {{ExrCompression::None, "none"},
+        {ExrCompression::Zip, "zip"},
+        {ExrCompression::Piz, "piz"},
+        {ExrCompression::Pxr24, "pxr24"},
+        {ExrCompression::B44, "b44"}}},
+      {W::CompressionMethod,
+       "png",
+       {{PngCompression::None, "none"},
+        {PngCompression::Zlib1, "zlib1"},
+        {PngCompression::Zlib6, "zlib6"},
+        {PngCompression::Zlib9, "zlib9"}}},
+      {W::CompressionMethod,
+       "tiff",
+       {{TiffCompression::None, "none"},
+        {TiffCompression::CcittFax3, "ccittfax3"},
+        {TiffCompression::CcittFax4, "ccittfax4"},
+        {TiffCompression::PackBits, "packbits"},
+        {TiffCompression::Deflate, "deflate"},
+        {TiffCompression::AdobeDeflate, "adobedeflate"},
+        {TiffCompression::Lzw, "lzw"},
+        {TiffCompression::Jpeg, "jpeg"},
+        {TiffCompression::LogLuv, "logluv"}}},
+      {W::ColorTable, "", {{ColorTable::Auto, "auto"}, {ColorTable::Exact, "exact"}}},
+      {W::ColorMode,
+       "",
+       {{ColorMode::Rgb, "rgb"}, {ColorMode::Cmyk, "cmyk"}, {ColorMode::Lab, "lab"}}},
+      {W::ChromaSubsampling,
+       "",
+       {{ChromaSubsampling::None, "none"},
+        {ChromaSubsampling::Low, "low"},
+        {ChromaSubsampling::Medium, "medium"},
+        {ChromaSubsampling::High, "high"}}},
+      {W::JpegSaveAs,
+       "",
+       {{JpegSaveAs::Standard, "standard"},
+        {JpegSaveAs::Simple, "simple"},
+        {JpegSaveAs::Optimized, "optimized"},
+        {JpegSaveAs::Progressive, "progressive"}}},
+      {W::RotationType,
+       "",
+       {{RotationType::Simple, "simple"}, {RotationType::Advanced, "advanced"}}},
+      {W::SizeUnit, "", {{SizeUnit::Pixels, "pixels"}, {SizeUnit::Percent, "percent"}}},
+      {W::ResizeType,
+       "",
+       {{ResizeType::AllImages, "allimages"}, {ResizeType::LargeImages, "largeimages"}}},
+      {W::ResizeAlgorithm,
+       "",
+       {{ResizeAlgorithm::Box, "box"},
+        {ResizeAlgorithm::Bilinear, "bilinear"},
+        {ResizeAlgorithm::BSpline, "bspline"},
+        {ResizeAlgorithm::Bicubic, "bicubic"},
+        {ResizeAlgorithm::CatmullRom, "catmullrom"},
+        {ResizeAlgorithm::Lanczos, "lanczos"}}},
+      {W::DitherAlgorithm,
+       "",
+       {{DitherAlgorithm::FloydSteinberg, "fs"},
+        {DitherAlgorithm::Bayer4, "bayer4"},
+        {DitherAlgorithm::Bayer8, "bayer8"},
+        {DitherAlgorithm::Bayer16, "bayer16"},
+        {DitherAlgorithm::Cluster6, "cluster6"},
+        {DitherAlgorithm::Cluster8, "cluster8"},
+        {DitherAlgorithm::Cluster16, "cluster16"}}},
+      {W::FrameType, "", {{FrameChoice::None, "none"}, {FrameChoice::Solid, "solid"}}},
+      {W::WatermarkType,
+       "",
+       {{WatermarkKind::None, "none"},
+        {WatermarkKind::Text, "text"},
+        {WatermarkKind::Picture, "image"}}},
+      {W::FontStyle,
+       "",
+       {{FontStyle::Regular, "regular"},
+        {FontStyle::Bold, "bold"},
+        {FontStyle::Italic, "italic"},
+        {FontStyle::BoldItalic, "bolditalic"}}},
+      {W::FontEffect,
+       "",
+       {{FontEffect::None, "none"},
+        {FontEffect::Underline, "underline"},
+        {FontEffect::StrikeOut, "strikethrought"}}},
+      {W::TextAlignment,
+       "",
+       {{TextAlignment::Left, "left"},
+        {TextAlignment::Center, "center"},
+        {TextAlignment::Right, "right"}}},
+      {W::WatermarkBoundary,
+       "",
+       {{WatermarkBoundary::Image, "image"}, {WatermarkBoundary::Frame, "frame"}}},
+      {W::WatermarkPosition,
+       "",
+       {{WatermarkPosition::TopLeft, "topleft"},
+        {WatermarkPosition::TopCenter, "topcenter"},
+        {WatermarkPosition::TopRight, "topright"},
+        {WatermarkPosition::MiddleLeft, "middleleft"},
+        {WatermarkPosition::MiddleCenter, "middlecenter"},
+        {WatermarkPosition::MiddleRight, "middleright"},
+        {WatermarkPosition::BottomLeft, "bottomleft"},
+        {WatermarkPosition::BottomCenter, "bottomcenter"},
+        {WatermarkPosition::BottomRight, "bottomright"}}},
+      // Scaled follows the list without a word of its own.
+      {W::WatermarkSize, "", {{WatermarkSize::Fixed, "fixed"}}},
+      {W::FileTimestamp,
+       "",
+       {{FileTimestamp::Current, "current"},
+        {FileTimestamp::Original, "original"},
+        {FileTimestamp::Custom, "custom"}}},
+  };
+  std::vector<bool> covered(kOptionWordCategoryCount, false);
+  for (const CategoryNames& c : categories) {
+    covered[static_cast<size_t>(c.category)] = true;
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      const NamedValue& v = c.values[i];
+      EXPECT_EQ(v.value, static_cast<int32_t>(i)) << c.category << " " << v.word;
+      EXPECT_EQ(OptionValueToWord(c.category, v.value, c.extension), v.word)
+          << c.category << " " << c.extension << " " << v.value;
+      // The printing-only lists have no parse words.
+      if (c.category != W::FrameType && c.category != W::WatermarkType) {
+        EXPECT_EQ(ParseOptionWord(c.category, v.word), v.value) << c.category << " " << v.word;
+      }
+    }
+    EXPECT_EQ(OptionValueToWord(c.category, static_cast<int32_t>(c.values.size()), c.extension), "")
+        << "a word without a name in category " << c.category << " " << c.extension;
+  }
+  for (int category = 0; category < kOptionWordCategoryCount; ++category) {
+    EXPECT_TRUE(covered[static_cast<size_t>(category)])
+        << "category " << category << " has no names";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -72,6 +73,43 @@ TEST(AppSettingsTest, OneByteSettingsKeepTheLowEightBits) {
   int32_t* bpp = OutputBppSetting(gSettings, "TIFF");
   ASSERT_NE(bpp, nullptr);
   EXPECT_EQ(bpp, &gSettings.tiffBpp);
+}
+
+TEST(AppSettingsTest, RangesAreWrittenInTheirDecimalPlaces) {
+  const struct {
+    SettingRange range;
+    const char* text;
+  } cases[] = {
+      {{1, 999, 2}, "0.01..9.99"},
+      {{-100, 100, 0}, "-100..100"},
+      {{-5, 250, 1}, "-0.5..25.0"},
+      {{-150, -1, 2}, "-1.50..-0.01"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RangeText(c.range), c.text);
+}
+
+TEST(AppSettingsTest, RangeChecksUseTheWidthOfTheMember) {
+  AppSettings s;
+  const SettingDef& gamma = *FindSetting("Adjustment", "Image Gamma");
+  const SettingDef& folders = *FindSetting("Advanced", "Out Folders Number");
+  const SettingDef& width = *FindSetting("Transform", "Image Width");
+  const struct {
+    const SettingDef& def;
+    float value;
+    bool within;
+  } cases[] = {
+      {gamma, 0.01f, true},      {gamma, 9.99f, true},  {gamma, 0.0099f, false},
+      {gamma, 9.9901f, false},   {gamma, NAN, false},   {gamma, INFINITY, false},
+      {folders, 1, true},        {folders, 50, true},   {folders, 0, false},
+      {folders, 51, false},      {width, -1e9f, true},  {width, 0, true},
+  };
+  for (const auto& c : cases) {
+    if (c.def.kind == SettingKind::Float) SetSettingDecimal(s, c.def.member, c.value);
+    else SetSettingInt(s, c.def, static_cast<int64_t>(c.value));
+    EXPECT_EQ(InSettingRange(s, c.def), c.within) << c.def.key << " " << c.value;
+  }
+  EXPECT_EQ(FindSettingOf(&AppSettings::wmImageRotation)->group, std::string("Watermark"));
+  EXPECT_EQ(FindSettingOf(&AppSettings::imageRotation)->group, std::string("Transform"));
 }
 
 }  // namespace

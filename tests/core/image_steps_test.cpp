@@ -168,20 +168,22 @@ TEST_F(ImageStepsTest, SimpleRotationFillsCornersWithBackColor) {
   EXPECT_EQ(PixelAt(out.get(), mid, mid).rgbBlue, 0xFF);
 }
 
-TEST_F(ImageStepsTest, FlipsWorkInPlace) {
+TEST_F(ImageStepsTest, FlipsFollowEachSwitch) {
   Bitmap image = MakeImage(4, 2, 24, 0x000000);
   RGBQUAD red{};
   red.rgbRed = 255;
   FreeImage_SetPixelColor(image.get(), 0, 0, &red);
   gSettings.doImageFlipHorizontal = 1;
-  ApplyFlip(image.get());
+  image = ApplyFlip(std::move(image));
+  ASSERT_TRUE(image);
   EXPECT_EQ(PixelAt(image.get(), 3, 0).rgbRed, 255);
   gSettings.doImageFlipHorizontal = 0;
   gSettings.doImageFlipVertical = 1;
-  ApplyFlip(image.get());
+  image = ApplyFlip(std::move(image));
+  ASSERT_TRUE(image);
   EXPECT_EQ(PixelAt(image.get(), 3, 1).rgbRed, 255);
   EXPECT_EQ(PixelAt(image.get(), 3, 0).rgbRed, 0);
-  ApplyFlip(nullptr);
+  EXPECT_FALSE(ApplyFlip(Bitmap()));
 }
 
 TEST_F(ImageStepsTest, ColorCorrectionConvertsLowDepthsAndAdjusts) {

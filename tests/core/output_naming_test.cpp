@@ -103,13 +103,6 @@ TEST_F(OutputNamingTest, DateTokensReadTheLocalClock) {
   EXPECT_TRUE(text == format(before) || text == format(after)) << text;
 }
 
-TEST_F(OutputNamingTest, StripExtension) {
-  EXPECT_EQ(StripExtension("icon.old.ico"), "icon.old");
-  EXPECT_EQ(StripExtension("icon"), "icon");
-  EXPECT_EQ(StripExtension(""), "");
-  EXPECT_EQ(StripExtension(".ico"), "");
-}
-
 TEST_F(OutputNamingTest, PathsFollowKeepSubfolders) {
   EXPECT_EQ(MakeOutputPath(), "/out/MyIcon.png");
   gSettings.keepSubfolders = 1;

@@ -1,4 +1,7 @@
-#include "core/startup.h"
+#include "core/cleanup.h"
+#include "core/console_close.h"
+#include "core/program_version.h"
+#include "core/temporary_file_guard.h"
 
 #include <pthread.h>
 #include <signal.h>

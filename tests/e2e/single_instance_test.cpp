@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/build_constants.h"
-#include "core/startup.h"
+#include "core/program_version.h"
 #include "platform/single_instance.h"
 #include "support/program_run.h"
 #include "support/test_util.h"

@@ -14,6 +14,7 @@
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "support/test_util.h"
 #include "window_events.h"
@@ -266,17 +267,20 @@ std::string AccessibleName(int control) {
   return accessible == nullptr ? std::string() : accessible->text(QAccessible::Name).toStdString();
 }
 
-TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
+TEST_F(ControlsTest, ALabelNamesTheControlsItIsGivenAndNoOthers) {
   // A row: the label, a slider and the number beside it.
   ASSERT_TRUE(CreateLabel(63, kIn, 10, 13, 160, 20, "Opacity:"));
   ASSERT_TRUE(CreateSlider(64, kIn, 170, 10, 170, 20, 0, 100));
   ASSERT_TRUE(CreateSpinField(65, kIn, 340, 10, 70, 20, 0, 100));
+  NameControlByLabel(63, 64);
+  NameControlByLabel(63, 65);
   // A label above its box.
   ASSERT_TRUE(CreateLabel(66, kIn, 10, 45, 380, 20, "Output Folder:"));
   ASSERT_TRUE(CreateComboBox(67, kIn, 10, 60, 380, 21));
-  // A field on a row of its own is not named by the label before it.
+  NameControlByLabel(66, 67);
+  // A field created right after a label, on its row, is not named by it unless it is given.
   ASSERT_TRUE(CreateLabel(68, kIn, 10, 100, 100, 20, "Alone:"));
-  ASSERT_TRUE(CreateTextField(69, kIn, 170, 200, 100, 20, ""));
+  ASSERT_TRUE(CreateTextField(69, kIn, 170, 100, 100, 20, ""));
   EXPECT_EQ(AccessibleName(64), "Opacity:");
   EXPECT_EQ(AccessibleName(65), "Opacity:");
   EXPECT_EQ(AccessibleName(67), "Output Folder:");
@@ -284,6 +288,26 @@ TEST_F(ControlsTest, ALabelNamesTheFieldsOfItsRowAndTheFieldRightBelowIt) {
   SetControlText(63, "Deckkraft:");
   EXPECT_EQ(AccessibleName(64), "Deckkraft:");
   EXPECT_EQ(AccessibleName(65), "Deckkraft:");
+}
+
+TEST_F(ControlsTest, ANumberOfAnotherWindowsControlIsRefused) {
+  constexpr int kOther = 61;
+  ASSERT_TRUE(OpenWindow(kOther, 20, 20, 200, 100, "Other", 0));
+  ASSERT_TRUE(CreateButton(70, kIn, 10, 10, 80, 25, "First"));
+  for (const auto& create : std::vector<std::function<bool()>>{
+           [] { return CreateButton(70, {kOther, -1}, 10, 10, 80, 25, "Second"); },
+           [] { return CreateLabel(70, {kOther, -1}, 10, 10, 80, 25, "Second"); },
+           [] { return CreateContainer(70, {kOther, -1}, 0, 0, 50, 50); },
+       }) {
+    EXPECT_FALSE(create());
+    EXPECT_EQ(ControlWindow(70), kWin);
+    EXPECT_EQ(GetControlText(70), "First");
+  }
+  // Within its own window a number is simply made anew.
+  EXPECT_TRUE(CreateButton(70, kIn, 10, 10, 80, 25, "Again"));
+  EXPECT_EQ(GetControlText(70), "Again");
+  CloseWindow(kOther);
+  EXPECT_EQ(ControlWindow(70), kWin);
 }
 
 TEST_F(ControlsTest, DatePickerHoldsLocalWallClockSeconds) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "window_events.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/open_list_keys.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "window_events.h"
 

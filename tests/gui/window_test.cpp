@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gui/gui_inspection.h"
+#include "platform/gui/drivers/gui_inspection.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "window_events.h"
 

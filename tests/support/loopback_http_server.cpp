@@ -1,5 +1,7 @@
 #include "support/loopback_http_server.h"
 
+#include "platform/clock.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 namespace testutil {
 
@@ -20,11 +21,6 @@ constexpr int kLifetimeCapMs = 30000;
 // How long the server waits for the request's bytes, and after its empty line for any more.
 constexpr int kRequestWaitMs = 5000;
 constexpr int kTrailingWaitMs = 100;
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 sockaddr_in Loopback(int port) {
   sockaddr_in a{};
@@ -88,9 +84,9 @@ bool LoopbackHttpServer::Pause(int ms) {
 }
 
 void LoopbackHttpServer::Serve() {
-  const int64_t end = NowMs() + kLifetimeCapMs;
+  const int64_t end = MonotonicMs() + kLifetimeCapMs;
   for (;;) {
-    const int64_t left = end - NowMs();
+    const int64_t left = end - MonotonicMs();
     if (left <= 0) return;
     pollfd p[2] = {{stopPipe_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
     if (poll(p, 2, static_cast<int>(left)) <= 0) continue;
@@ -112,10 +108,10 @@ void LoopbackHttpServer::Answer(int fd) {
     requests_.emplace_back();
   }
   // Everything the client sends until its empty line, and whatever follows shortly after it.
-  int64_t until = NowMs() + kRequestWaitMs;
+  int64_t until = MonotonicMs() + kRequestWaitMs;
   bool sawEnd = false;
   for (;;) {
-    const int64_t left = until - NowMs();
+    const int64_t left = until - MonotonicMs();
     if (left <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
@@ -125,7 +121,7 @@ void LoopbackHttpServer::Answer(int fd) {
     request.append(chunk, static_cast<size_t>(n));
     if (!sawEnd && request.find("\r\n\r\n") != std::string::npos) {
       sawEnd = true;
-      until = NowMs() + kTrailingWaitMs;
+      until = MonotonicMs() + kTrailingWaitMs;
     }
   }
   {

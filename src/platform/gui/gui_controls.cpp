@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/gui/gui_state.h"
@@ -31,13 +32,6 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;       // the program's item data
 constexpr int kBytesRole = Qt::UserRole + 1;  // the exact bytes of the item's text
 const char kNumberProperty[] = "glintroveControl";
-
-// Per parent, the label that names the controls created after it while they stay on its row
-// (or the one control right below it).
-std::map<QWidget*, int>& RowLabelIn() {
-  static std::map<QWidget*, int> labels;
-  return labels;
-}
 
 // Marks a control whose accessible name was taken from a label, so it follows the label's text.
 const char kNamedByProperty[] = "glintroveNamedBy";
@@ -124,17 +118,7 @@ void PushControlEvent(int control, int type) {
   PushWindowEvent({kEventControl, ControlWindow(control), control, type, {}});
 }
 
-// A label made for a control (same row, to its left, or right above it) becomes its buddy, so
-// screen readers name the control by it. Further fields of the row (the number beside a slider,
-// the text beside a colour button) take the label's text as their accessible name.
-bool LabelNames(const QWidget* label, const QWidget* widget) {
-  const QRect l = label->geometry();
-  const QRect w = widget->geometry();
-  const bool sameRow = std::abs(l.y() - w.y()) <= 6 && l.x() < w.x();
-  const bool rightBelow = std::abs(l.x() - w.x()) <= 6 && w.y() > l.y() && w.y() <= l.bottom() + 11;
-  return sameRow || rightBelow;
-}
-
+// The kinds that take a label's text as accessible name beside its buddy: fields, not buttons.
 bool IsFieldKind(ControlKind kind) {
   switch (kind) {
     case ControlKind::TextField:
@@ -147,23 +131,6 @@ bool IsFieldKind(ControlKind kind) {
       return true;
     default:
       return false;
-  }
-}
-
-void LinkLabel(QWidget* parent, QWidget* widget, ControlKind kind) {
-  auto found = RowLabelIn().find(parent);
-  if (found == RowLabelIn().end()) return;
-  ControlRecord* record = FindControl(found->second);
-  if (record == nullptr || record->kind != ControlKind::Label || !LabelNames(record->widget, widget)) {
-    RowLabelIn().erase(found);  // the label's row is over
-    return;
-  }
-  auto* label = static_cast<QLabel*>(record->widget.data());
-  if (label->buddy() == nullptr) {
-    label->setBuddy(widget);
-  } else if (IsFieldKind(kind) && widget->accessibleName().isEmpty()) {
-    widget->setAccessibleName(label->text());
-    widget->setProperty(kNamedByProperty, record->number);
   }
 }
 
@@ -278,9 +245,6 @@ void SweepRecords() {
   for (auto it = Controls().begin(); it != Controls().end();) {
     it = it->second.widget == nullptr ? Controls().erase(it) : std::next(it);
   }
-  for (auto it = RowLabelIn().begin(); it != RowLabelIn().end();) {
-    it = FindControl(it->second) == nullptr ? RowLabelIn().erase(it) : std::next(it);
-  }
 }
 
 QWidget* ParentWidget(ControlParent in) {
@@ -290,9 +254,26 @@ QWidget* ParentWidget(ControlParent in) {
   return record->content != nullptr ? record->content.data() : record->widget.data();
 }
 
+namespace {
+
+// Control numbers are unique across windows: a second window reusing one is a fault of the
+// program, which must not silently take the first window's control away.
+bool NumberTakenElsewhere(int control, int window) {
+  const ControlRecord* old = FindControl(control);
+  if (old == nullptr || old->window == window) return false;
+  std::fprintf(stderr, "glintrove: control %d of window %d is already a control of window %d\n",
+               control, window, old->window);
+  return true;
+}
+
+}  // namespace
+
 ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
                                int flags, QWidget* content) {
-  QWidget* parent = widget->parentWidget();
+  if (NumberTakenElsewhere(control, window)) {
+    delete widget;
+    return nullptr;
+  }
   if (ControlRecord* old = FindControl(control); old != nullptr && old->widget != widget) {
     FreeControl(control);
   }
@@ -305,10 +286,6 @@ ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidge
   record.widget = widget;
   record.content = content;
   widget->setProperty(kNumberProperty, control);
-  if (parent != nullptr) {
-    if (kind == ControlKind::Label) RowLabelIn()[parent] = control;
-    else LinkLabel(parent, widget, kind);
-  }
   widget->show();
   return &record;
 }
@@ -320,6 +297,19 @@ int ControlWindow(int control) {
 
 bool IsControl(int control) { return FindControl(control) != nullptr; }
 
+void NameControlByLabel(int label, int control) {
+  ControlRecord* named = FindControl(label);
+  ControlRecord* record = FindControl(control);
+  if (named == nullptr || named->kind != ControlKind::Label || record == nullptr) return;
+  auto* text = static_cast<QLabel*>(named->widget.data());
+  if (text->buddy() == nullptr) {
+    text->setBuddy(record->widget);
+  } else if (IsFieldKind(record->kind) && record->widget->accessibleName().isEmpty()) {
+    record->widget->setAccessibleName(text->text());
+    record->widget->setProperty(kNamedByProperty, label);
+  }
+}
+
 void FreeControl(int control) {
   ControlRecord* record = FindControl(control);
   if (record == nullptr) return;
@@ -330,11 +320,11 @@ void FreeControl(int control) {
 namespace {
 
 // Creates the widget inside the parent at the rectangle, or returns nullptr when the parent is
-// not there.
+// not there or the number belongs to a control of another window.
 template <typename Widget, typename... Args>
-Widget* Make(ControlParent in, int x, int y, int w, int h, Args&&... args) {
+Widget* Make(int control, ControlParent in, int x, int y, int w, int h, Args&&... args) {
   QWidget* parent = ParentWidget(in);
-  if (parent == nullptr) return nullptr;
+  if (parent == nullptr || NumberTakenElsewhere(control, in.window)) return nullptr;
   auto* widget = new Widget(std::forward<Args>(args)..., parent);
   widget->setGeometry(x, y, w, h);
   return widget;
@@ -343,7 +333,7 @@ Widget* Make(ControlParent in, int x, int y, int w, int h, Args&&... args) {
 }  // namespace
 
 bool CreateContainer(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* frame = Make<QFrame>(in, x, y, w, h);
+  auto* frame = Make<QFrame>(control, in, x, y, w, h);
   if (frame == nullptr) return false;
   if (flags & kContainerBorder) {
     frame->setFrameShape(QFrame::Box);
@@ -356,7 +346,7 @@ bool CreateContainer(int control, ControlParent in, int x, int y, int w, int h, 
 
 bool CreateScrollArea(int control, ControlParent in, int x, int y, int w, int h, int innerW,
                       int innerH, int step, int flags) {
-  auto* area = Make<QScrollArea>(in, x, y, w, h);
+  auto* area = Make<QScrollArea>(control, in, x, y, w, h);
   if (area == nullptr) return false;
   if (!(flags & kContainerBorder)) area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -373,12 +363,12 @@ bool CreateScrollArea(int control, ControlParent in, int x, int y, int w, int h,
 bool CreateFrame(int control, ControlParent in, int x, int y, int w, int h,
                  const std::string& caption, int flags) {
   if (!caption.empty() && !(flags & kFrameFlat)) {
-    auto* box = Make<QGroupBox>(in, x, y, w, h, LiteralAmpersands(caption));
+    auto* box = Make<QGroupBox>(control, in, x, y, w, h, LiteralAmpersands(caption));
     if (box == nullptr) return false;
     RegisterControl(control, in.window, ControlKind::Frame, box, flags);
     return true;
   }
-  auto* frame = Make<QFrame>(in, x, y, w, h);
+  auto* frame = Make<QFrame>(control, in, x, y, w, h);
   if (frame == nullptr) return false;
   frame->setFrameShape(QFrame::Box);
   frame->setFrameShadow((flags & kFrameFlat) ? QFrame::Plain : QFrame::Sunken);
@@ -388,7 +378,7 @@ bool CreateFrame(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateLabel(int control, ControlParent in, int x, int y, int w, int h,
                  const std::string& text, int flags) {
-  auto* label = Make<QLabel>(in, x, y, w, h);
+  auto* label = Make<QLabel>(control, in, x, y, w, h);
   if (label == nullptr) return false;
   label->setTextFormat(Qt::PlainText);
   label->setText(ToQt(text));
@@ -404,7 +394,7 @@ bool CreateLabel(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int color, int flags) {
-  auto* link = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* link = Make<QPushButton>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (link == nullptr) return false;
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
@@ -419,7 +409,7 @@ bool CreateHyperlink(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateButton(int control, ControlParent in, int x, int y, int w, int h,
                   const std::string& text, int flags) {
-  auto* button = Make<QPushButton>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* button = Make<QPushButton>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (button == nullptr) return false;
   button->setAutoDefault(false);
   if (flags & kButtonDefault) button->setDefault(true);
@@ -430,7 +420,7 @@ bool CreateButton(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateImageButton(int control, ControlParent in, int x, int y, int w, int h, int slot,
                        const std::string& accessibleName) {
-  auto* button = Make<QPushButton>(in, x, y, w, h);
+  auto* button = Make<QPushButton>(control, in, x, y, w, h);
   if (button == nullptr) return false;
   button->setAutoDefault(false);
   if (!accessibleName.empty()) {
@@ -445,7 +435,7 @@ bool CreateImageButton(int control, ControlParent in, int x, int y, int w, int h
 
 bool CreateCheckBox(int control, ControlParent in, int x, int y, int w, int h,
                     const std::string& text, int flags) {
-  auto* box = Make<QCheckBox>(in, x, y, w, h, LiteralAmpersands(text));
+  auto* box = Make<QCheckBox>(control, in, x, y, w, h, LiteralAmpersands(text));
   if (box == nullptr) return false;
   QObject::connect(box, &QCheckBox::clicked, [control] { PushControlEvent(control, kTypeClick); });
   RegisterControl(control, in.window, ControlKind::CheckBox, box, flags);
@@ -454,7 +444,7 @@ bool CreateCheckBox(int control, ControlParent in, int x, int y, int w, int h,
 
 bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int flags) {
-  auto* field = Make<QLineEdit>(in, x, y, w, h);
+  auto* field = Make<QLineEdit>(control, in, x, y, w, h);
   if (field == nullptr) return false;
   field->setText(ToQt(text));
   if (flags & kTextReadOnly) field->setReadOnly(true);
@@ -467,7 +457,7 @@ bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
 }
 
 bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* combo = Make<LayerCombo>(in, x, y, w, h);
+  auto* combo = Make<LayerCombo>(control, in, x, y, w, h);
   if (combo == nullptr) return false;
   combo->setFocusPolicy(Qt::StrongFocus);
   combo->setEditable((flags & kComboEditable) != 0);
@@ -484,7 +474,7 @@ bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, i
 
 bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& columnTitle, int columnWidth, int flags) {
-  auto* list = Make<QTreeWidget>(in, x, y, w, h);
+  auto* list = Make<QTreeWidget>(control, in, x, y, w, h);
   if (list == nullptr) return false;
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
@@ -503,20 +493,6 @@ bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
   QObject::connect(list, &QTreeWidget::itemSelectionChanged,
                    [control] { PushControlEvent(control, kTypeSelect); });
   RegisterControl(control, in.window, ControlKind::ReportList, list, flags);
-  return true;
-}
-
-bool AddListColumn(int control, int column, const std::string& title, int width) {
-  ControlRecord* record = FindControl(control);
-  if (record == nullptr || record->kind != ControlKind::ReportList) return false;
-  auto* list = static_cast<QTreeWidget*>(record->widget.data());
-  QTreeWidgetItem* header = list->headerItem();
-  const int count = list->columnCount();
-  const int at = column < 0 || column > count ? count : column;
-  list->setColumnCount(count + 1);
-  for (int c = count; c > at; --c) header->setText(c, header->text(c - 1));
-  header->setText(at, ToQt(title));
-  list->setColumnWidth(at, width);
   return true;
 }
 
@@ -541,7 +517,7 @@ void EnsureListRowVisible(int control, int row) {
 }
 
 bool CreateTreeList(int control, ControlParent in, int x, int y, int w, int h, int flags) {
-  auto* tree = Make<QTreeWidget>(in, x, y, w, h);
+  auto* tree = Make<QTreeWidget>(control, in, x, y, w, h);
   if (tree == nullptr) return false;
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
@@ -559,7 +535,7 @@ bool CreateTreeList(int control, ControlParent in, int x, int y, int w, int h, i
 
 bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                        int maximum, int flags) {
-  auto* bar = Make<QProgressBar>(in, x, y, w, h);
+  auto* bar = Make<QProgressBar>(control, in, x, y, w, h);
   if (bar == nullptr) return false;
   bar->setTextVisible(false);
   RegisterControl(control, in.window, ControlKind::ProgressBar, bar, flags);
@@ -570,7 +546,7 @@ bool CreateProgressBar(int control, ControlParent in, int x, int y, int w, int h
 
 bool CreateSlider(int control, ControlParent in, int x, int y, int w, int h, int minimum,
                   int maximum, int flags) {
-  auto* slider = Make<LayerSlider>(in, x, y, w, h, Qt::Horizontal);
+  auto* slider = Make<LayerSlider>(control, in, x, y, w, h, Qt::Horizontal);
   if (slider == nullptr) return false;
   slider->setFocusPolicy(Qt::StrongFocus);
   slider->setRange(minimum, maximum);
@@ -596,7 +572,7 @@ bool CreateSpinField(int control, ControlParent in, int x, int y, int w, int h, 
 
 bool CreateDatePicker(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& pattern, int flags) {
-  auto* picker = Make<LayerDate>(in, x, y, w, h);
+  auto* picker = Make<LayerDate>(control, in, x, y, w, h);
   if (picker == nullptr) return false;
   picker->setDisplayFormat(DateFormat(pattern));
   picker->setCalendarPopup(true);
@@ -608,7 +584,7 @@ bool CreateDatePicker(int control, ControlParent in, int x, int y, int w, int h,
 }
 
 bool CreateImage(int control, ControlParent in, int x, int y, int w, int h, int slot) {
-  auto* image = Make<QLabel>(in, x, y, w, h);
+  auto* image = Make<QLabel>(control, in, x, y, w, h);
   if (image == nullptr) return false;
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   image->setPixmap(SlotPixmap(slot));
@@ -670,10 +646,6 @@ int GetActiveControl(int window) {
     if (number.isValid() && FindControl(number.toInt()) != nullptr) return number.toInt();
   }
   return -1;
-}
-
-void SetControlToolTip(int control, const std::string& text) {
-  if (ControlRecord* record = FindControl(control)) record->widget->setToolTip(ToQt(text));
 }
 
 void SetControlText(int control, const std::string& text) {
@@ -1012,23 +984,6 @@ int CountControlItems(int control) {
   if (record == nullptr || !IsItemKind(record->kind)) return 0;
   if (record->kind == ControlKind::ComboBox) return static_cast<QComboBox*>(record->widget.data())->count();
   return static_cast<QTreeWidget*>(record->widget.data())->topLevelItemCount();
-}
-
-void SetControlItemText(int control, int index, const std::string& text) {
-  ControlRecord* record = FindControl(control);
-  if (record == nullptr || !IsItemKind(record->kind)) return;
-  const QSignalBlocker blocker(record->widget.data());
-  if (record->kind == ControlKind::ComboBox) {
-    auto* combo = static_cast<QComboBox*>(record->widget.data());
-    if (index < 0 || index >= combo->count()) return;
-    combo->setItemText(index, ToQt(text));
-    combo->setItemData(index, Bytes(text), kBytesRole);
-    return;
-  }
-  if (QTreeWidgetItem* item = ItemOf(record, index)) {
-    item->setText(0, ToQt(text));
-    item->setData(0, kBytesRole, Bytes(text));
-  }
 }
 
 std::string GetControlItemText(int control, int index) {

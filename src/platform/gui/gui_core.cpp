@@ -126,26 +126,6 @@ bool StartWindowSystem(std::string* failure) {
 
 bool WindowSystemStarted() { return gApp != nullptr; }
 
-void StopWindowSystem() {
-  if (gApp == nullptr) return;
-  // Closing every window frees its controls, menus, toolbars, shortcuts and timers.
-  std::vector<int> windows = OpenWindowNumbers();
-  for (int w : windows) CloseWindow(w);
-  for (auto& [number, menu] : Menus()) {
-    (void)number;
-    delete menu.popup;
-  }
-  Menus().clear();
-  SetDisplaySizeSource(nullptr);
-  gQueue.clear();
-  delete gApp;
-  gApp = nullptr;
-}
-
-std::string WindowSystemName() {
-  return gApp == nullptr ? std::string() : QGuiApplication::platformName().toStdString();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void PushWindowEvent(WindowEvent event) {
@@ -323,11 +303,6 @@ std::string FromQt(const QString& text) { return text.toStdString(); }
 
 QString LiteralAmpersands(const std::string& text) { return ToQt(text).replace('&', "&&"); }
 
-bool UserCanReach(QWidget* widget) {
-  if (widget == nullptr) return false;
-  QWidget* top = widget->window();
-  return widget->isEnabled() && widget->isVisibleTo(top) && top->isVisible() && top->isEnabled();
-}
 
 // ---------------------------------------------------------------------------------------------
 

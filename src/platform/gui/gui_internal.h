@@ -57,8 +57,10 @@ QWidget* WindowClientArea(int window);
 // The widget new controls are created in: the window's client area or a container's content.
 QWidget* ParentWidget(ControlParent in);
 ControlRecord* FindControl(int control);
-// Registers a created widget under its number (freeing a control of the same number first).
-// The widget must already be a child of ParentWidget(); the layer owns it from now on.
+// Registers a created widget under its number, replacing a control of the same number in the
+// same window. A number that belongs to a control of another window is refused: the widget is
+// deleted and the result is nullptr. The widget must already be a child of ParentWidget(); the
+// layer owns it from now on.
 ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
                                int flags = 0, QWidget* content = nullptr);
 
@@ -81,10 +83,6 @@ QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 // UTF-8 text for a label, button or menu, every '&' shown as itself and none marking a key.
 QString LiteralAmpersands(const std::string& text);
-
-// Whether the drivers may act on the widget: it exists, is enabled and visible, and so is its
-// window.
-bool UserCanReach(QWidget* widget);
 
 // The files a drop carries, read from its raw uri-list (so names that are not valid UTF-8 keep
 // their bytes) or else from its URLs: every file URL's path, and those on this machine.

@@ -9,7 +9,6 @@ namespace {
 
 QPoint gRightClick;
 bool gHaveRightClick = false;
-int gPopupShown = -1;
 int gLastPopup = -1;
 
 void LayoutOwner(int window) {
@@ -53,12 +52,9 @@ QPoint TakeRightClickPosition() {
   return where;
 }
 
-void NotePopupShown(int menu) { gPopupShown = menu; }
-
-bool TakePopupShown(int& menu) {
-  menu = gPopupShown;
-  gPopupShown = -1;
-  return menu >= 0;
+int& PopupShownNote() {
+  static int menu = -1;
+  return menu;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,35 +166,8 @@ void ShowPopupMenu(int menu, int window) {
   MenuRecord* record = FindMenu(menu);
   if (record == nullptr || record->popup == nullptr || !IsWindowOpen(window)) return;
   gLastPopup = window;
-  NotePopupShown(menu);
+  PopupShownNote() = menu;
   record->popup->popup(TakeRightClickPosition());
-}
-
-bool ChoosePopupItem(int menu, int id) {
-  MenuRecord* record = FindMenu(menu);
-  if (record == nullptr || record->popup == nullptr || !record->popup->isVisible()) return false;
-  for (MenuRecord::Item& item : record->items) {
-    if (item.id == id && item.action != nullptr && item.action->isEnabled()) {
-      record->popup->hide();
-      item.action->trigger();
-      return true;
-    }
-  }
-  return false;
-}
-
-bool ChooseMenuItem(int window, int id) {
-  WindowRecord* owner = FindWindow(window);
-  if (owner == nullptr || !owner->top->isVisible() || !owner->top->isEnabled()) return false;
-  MenuRecord* record = FindMenu(owner->menu);
-  if (record == nullptr) return false;
-  for (MenuRecord::Item& item : record->items) {
-    if (item.id == id && item.action != nullptr && item.action->isEnabled()) {
-      item.action->trigger();
-      return true;
-    }
-  }
-  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,8 +212,6 @@ void FreeToolbar(int toolbar) {
   }
 }
 
-bool IsToolbar(int toolbar) { return FindToolbar(toolbar) != nullptr; }
-
 void AddToolbarButton(int toolbar, int id, int slot, const std::string& tooltip) {
   ToolbarRecord* record = FindToolbar(toolbar);
   if (record == nullptr) return;
@@ -282,16 +249,6 @@ void AddToolbarSeparator(int toolbar) {
   if (record != nullptr && record->bar != nullptr) record->bar->addSeparator();
 }
 
-void SetToolbarIconSize(int toolbar, int pixels) {
-  ToolbarRecord* record = FindToolbar(toolbar);
-  if (record == nullptr || pixels <= 0) return;
-  record->iconSize = pixels;
-  if (record->bar != nullptr) {
-    record->bar->setIconSize(QSize(pixels, pixels));
-    if (WindowRecord* owner = FindWindow(record->window)) owner->top->LayoutFrame();
-  }
-}
-
 int GetToolbarHeight(int toolbar) {
   ToolbarRecord* record = FindToolbar(toolbar);
   if (record == nullptr) return 0;
@@ -321,24 +278,3 @@ void SetToolbarButtonEnabled(int toolbar, int id, bool enable) {
   }
 }
 
-bool ClickToolbarButton(int toolbar, int id) {
-  ToolbarRecord* record = FindToolbar(toolbar);
-  if (record == nullptr) return false;
-  for (ToolbarRecord::Button& button : record->buttons) {
-    if (button.id != id) continue;
-    if (button.action != nullptr) {
-      QWidget* widget = record->bar->widgetForAction(button.action);
-      if (!button.action->isEnabled() || !UserCanReach(widget != nullptr ? widget : record->bar.data())) {
-        return false;
-      }
-      button.action->trigger();
-      return true;
-    }
-    if (button.button != nullptr) {
-      if (!UserCanReach(button.button)) return false;
-      static_cast<QToolButton*>(button.button.data())->click();
-      return true;
-    }
-  }
-  return false;
-}

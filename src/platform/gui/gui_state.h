@@ -115,10 +115,8 @@ QKeySequence KeySequence(int key);
 // Where the last right click of a driver or the user happened (global), for popup menus.
 void NoteRightClickPosition(const QPoint& global);
 QPoint TakeRightClickPosition();
-void NotePopupShown(int menu);
+// The popup menu shown last, until the user drivers take the note (-1: none).
+int& PopupShownNote();
 
 // Decodes the text/uri-list of a drop into exact path bytes joined by LF.
 std::string DroppedPaths(const class QMimeData* mime);
-// A key pressed and released on the widget as the keyboard would: offered as a shortcut first,
-// then sent as a plain press.
-void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text);

@@ -1,8 +1,6 @@
 #include "platform/gui/open_list_keys.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QObject>
 
@@ -27,12 +25,6 @@ class OpenListEscapeFilter : public QObject {
   }
 };
 
-QComboBox* ComboOf(int control) {
-  ControlRecord* record = FindControl(control);
-  if (record == nullptr || record->kind != ControlKind::ComboBox || record->widget == nullptr) return nullptr;
-  return static_cast<QComboBox*>(record->widget.data());
-}
-
 }  // namespace
 
 void KeepEscapeForOpenLists() {
@@ -42,24 +34,3 @@ void KeepEscapeForOpenLists() {
   QApplication::instance()->installEventFilter(filter);
 }
 
-bool OpenComboList(int control) {
-  QComboBox* combo = ComboOf(control);
-  if (combo == nullptr || !UserCanReach(combo)) return false;
-  combo->showPopup();
-  return QApplication::activePopupWidget() != nullptr;
-}
-
-bool IsComboListOpen(int control) {
-  QComboBox* combo = ComboOf(control);
-  QWidget* popup = QApplication::activePopupWidget();
-  return combo != nullptr && popup != nullptr && combo->view() != nullptr &&
-         combo->view()->window() == popup;
-}
-
-bool PressKeyInOpenPopup(int key) {
-  QWidget* popup = QApplication::activePopupWidget();
-  if (popup == nullptr || key != kKeyEscape) return false;
-  QWidget* target = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
-  SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-  return true;
-}

@@ -23,10 +23,6 @@ struct SlotImage;  // image_slots.h
 // result instead of an abort. Safe to call again once started (returns true).
 bool StartWindowSystem(std::string* failure);
 bool WindowSystemStarted();
-// Closes every window and ends the window system.
-void StopWindowSystem();
-// "offscreen", "xcb", "wayland" ...; empty before the start.
-std::string WindowSystemName();
 // The icon of every window of the program (task bars, window menus), drawn from one picture at
 // the sizes window managers ask for, never larger than the picture. An empty picture removes it.
 void SetProgramIcon(const SlotImage& picture);
@@ -137,7 +133,9 @@ int TextWidth(int window, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Controls. Each is created inside a parent: a window's client area, or a container, frame or
-// scroll area of that window. Positions are relative to the parent.
+// scroll area of that window. Positions are relative to the parent. Creating a control again
+// under its number replaces it; a number already used by a control of another window is refused
+// (the creation call returns false and the other window keeps its control).
 
 struct ControlParent {
   int window = 0;
@@ -183,10 +181,9 @@ bool CreateTextField(int control, ControlParent in, int x, int y, int w, int h,
                      const std::string& text, int flags = 0);
 // Drop-down list; not editable unless kComboEditable.
 bool CreateComboBox(int control, ControlParent in, int x, int y, int w, int h, int flags = 0);
-// Report list with one column to start with; more columns with AddListColumn.
+// Report list with one column.
 bool CreateReportList(int control, ControlParent in, int x, int y, int w, int h,
                       const std::string& columnTitle, int columnWidth, int flags = 0);
-bool AddListColumn(int control, int column, const std::string& title, int width);
 void SetListColumnWidth(int control, int column, int width);
 int GetListColumnWidth(int control, int column);
 void EnsureListRowVisible(int control, int row);
@@ -210,6 +207,10 @@ bool CreateImage(int control, ControlParent in, int x, int y, int w, int h, int 
 
 void FreeControl(int control);
 bool IsControl(int control);
+// Names the control by the label for screen readers. The first control a label names becomes its
+// buddy; each further field it names (the number beside a slider, the text beside a colour
+// button) takes the label's text as accessible name and follows it when the text changes.
+void NameControlByLabel(int label, int control);
 // The window a control belongs to, or -1.
 int ControlWindow(int control);
 
@@ -225,7 +226,6 @@ bool GetControlRect(int control, int& x, int& y, int& w, int& h);
 // when none.
 void SetActiveControl(int control);
 int GetActiveControl(int window);
-void SetControlToolTip(int control, const std::string& text);
 
 // Text: labels, buttons, check boxes, text fields, hyperlinks, frames: their text; combo box: the
 // edit text, or the selected item's text when not editable; report list, tree list: the selected
@@ -259,7 +259,6 @@ int AddControlItemPicture(int control, int position, const std::string& text,
 void RemoveControlItem(int control, int index);
 void ClearControlItems(int control);
 int CountControlItems(int control);
-void SetControlItemText(int control, int index, const std::string& text);
 std::string GetControlItemText(int control, int index);
 void SetControlItemData(int control, int index, int64_t data);
 int64_t GetControlItemData(int control, int index);
@@ -303,12 +302,10 @@ void ShowPopupMenu(int menu, int window);
 
 bool CreateToolbar(int toolbar, ControlParent in, int iconSize);  // same number freed first
 void FreeToolbar(int toolbar);
-bool IsToolbar(int toolbar);
 // A button that sends `id`, showing an image slot's picture; the tooltip is also its accessible
 // name.
 void AddToolbarButton(int toolbar, int id, int slot, const std::string& tooltip);
 void AddToolbarSeparator(int toolbar);
-void SetToolbarIconSize(int toolbar, int pixels);
 int GetToolbarHeight(int toolbar);
 void MoveToolbar(int toolbar, int x, int y, int w, int h);
 void SetToolbarButtonEnabled(int toolbar, int id, bool enable);
@@ -445,30 +442,3 @@ using MissingAnswerHandler = std::function<void(const DialogRequest&)>;
 // Test suites set one that fails the running test. Without one: a line on standard error, and the
 // dialog counts as cancelled (a run on the offscreen platform never waits for nobody).
 void SetMissingAnswerHandler(MissingAnswerHandler handler);
-
-// ---------------------------------------------------------------------------------------------
-// Drivers that act as the user would, through the real widgets, so the same events reach the
-// program. Each refuses (returns false) when the control or window does not exist, or when the
-// control, its window or an ancestor is disabled or hidden.
-
-bool ClickControl(int control);                   // buttons, check boxes, hyperlinks
-// Types text at the end of a text or spin field (each character as a key press).
-bool TypeText(int control, const std::string& text);
-// Replaces the field's whole text as a user selecting all and typing would.
-bool ReplaceText(int control, const std::string& text);
-bool ChooseItem(int control, int index);          // combo box, report list (only that row), tree
-bool ChooseMoreItems(int control, int index);     // report list: adds a row to the selection
-bool RightClickRow(int control, int row);         // report list
-bool DoubleClickControl(int control, int row = -1);  // report list: -1 = the empty area
-bool MoveSlider(int control, int value);
-bool ClickSpinArrow(int control, bool up);
-bool PickDate(int control, int64_t dateValue);
-bool PressKey(int window, int key);               // into the window's focused control
-bool ChooseMenuItem(int window, int id);          // a menu bar item of the window
-bool ChoosePopupItem(int menu, int id);           // an item of the popup menu last shown
-bool ClickToolbarButton(int toolbar, int id);
-bool DropFiles(int window, const std::vector<std::string>& paths);
-bool ResizeWindowAsUser(int window, int w, int h);
-bool CloseWindowAsUser(int window);               // the close box
-// Whether the popup menu was shown since the last call (tests of right clicks).
-bool TakePopupShown(int& menu);

@@ -1,4 +1,4 @@
-#include "platform/gui/gui_inspection.h"
+#include "platform/gui/drivers/gui_inspection.h"
 
 #include <QAction>
 #include <QIcon>

@@ -3,6 +3,7 @@
 // refuse to act on what a person could not reach.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -12,9 +13,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/gui_state.h"
 
 // Qt's own entry for a key press that may be a shortcut (what the test library uses too).
@@ -23,6 +26,13 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                bool autorep, ushort count);
 
 namespace {
+
+// The user can reach the widget: it exists, is enabled and visible, and so is its window.
+bool UserCanReach(QWidget* widget) {
+  if (widget == nullptr) return false;
+  QWidget* top = widget->window();
+  return widget->isEnabled() && widget->isVisibleTo(top) && top->isVisible() && top->isEnabled();
+}
 
 ControlRecord* Reachable(int control) {
   ControlRecord* record = FindControl(control);
@@ -48,8 +58,8 @@ QLineEdit* FocusReachableEdit(int control) {
   return edit;
 }
 
-}  // namespace
-
+// A key pressed and released on the widget as the keyboard would: offered as a shortcut first,
+// then sent as a plain press.
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1)) return;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -57,8 +67,6 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(target, &release);
 }
-
-namespace {
 
 // One key press per character (a character beyond the 16-bit range stays one press).
 void TypeCharacters(QWidget* target, const std::string& text) {
@@ -256,5 +264,96 @@ bool CloseWindowAsUser(int window) {
   WindowRecord* record = FindWindow(window);
   if (record == nullptr || !record->top->isVisible() || !record->top->isEnabled()) return false;
   record->top->close();
+  return true;
+}
+
+// --- menus and toolbars --------------------------------------------------------------------
+
+bool ChoosePopupItem(int menu, int id) {
+  MenuRecord* record = FindMenu(menu);
+  if (record == nullptr || record->popup == nullptr || !record->popup->isVisible()) return false;
+  for (MenuRecord::Item& item : record->items) {
+    if (item.id == id && item.action != nullptr && item.action->isEnabled()) {
+      record->popup->hide();
+      item.action->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ChooseMenuItem(int window, int id) {
+  WindowRecord* owner = FindWindow(window);
+  if (owner == nullptr || !owner->top->isVisible() || !owner->top->isEnabled()) return false;
+  MenuRecord* record = FindMenu(owner->menu);
+  if (record == nullptr) return false;
+  for (MenuRecord::Item& item : record->items) {
+    if (item.id == id && item.action != nullptr && item.action->isEnabled()) {
+      item.action->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClickToolbarButton(int toolbar, int id) {
+  ToolbarRecord* record = FindToolbar(toolbar);
+  if (record == nullptr) return false;
+  for (ToolbarRecord::Button& button : record->buttons) {
+    if (button.id != id) continue;
+    if (button.action != nullptr) {
+      QWidget* widget = record->bar->widgetForAction(button.action);
+      if (!button.action->isEnabled() || !UserCanReach(widget != nullptr ? widget : record->bar.data())) {
+        return false;
+      }
+      button.action->trigger();
+      return true;
+    }
+    if (button.button != nullptr) {
+      if (!UserCanReach(button.button)) return false;
+      static_cast<QToolButton*>(button.button.data())->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TakePopupShown(int& menu) {
+  menu = PopupShownNote();
+  PopupShownNote() = -1;
+  return menu >= 0;
+}
+
+// --- open drop-down lists --------------------------------------------------------------------
+
+namespace {
+
+QComboBox* ComboOf(int control) {
+  ControlRecord* record = FindControl(control);
+  if (record == nullptr || record->kind != ControlKind::ComboBox || record->widget == nullptr) return nullptr;
+  return static_cast<QComboBox*>(record->widget.data());
+}
+
+}  // namespace
+
+bool OpenComboList(int control) {
+  QComboBox* combo = ComboOf(control);
+  if (combo == nullptr || !UserCanReach(combo)) return false;
+  combo->showPopup();
+  return QApplication::activePopupWidget() != nullptr;
+}
+
+bool IsComboListOpen(int control) {
+  QComboBox* combo = ComboOf(control);
+  QWidget* popup = QApplication::activePopupWidget();
+  return combo != nullptr && popup != nullptr && combo->view() != nullptr &&
+         combo->view()->window() == popup;
+}
+
+bool PressKeyInOpenPopup(int key) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == nullptr || key != kKeyEscape) return false;
+  QWidget* target = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+  SendKey(target, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   return true;
 }
