@@ -130,6 +130,8 @@ TEST_F(DesktopStartTest, ConsoleRunMapsNoQt) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.err.find("libfreeimage"), std::string::npos) << "LD_DEBUG shows nothing";
   EXPECT_EQ(r.err.find("libQt"), std::string::npos);
+  // Only the desktop face and the screenshots read theme archives.
+  EXPECT_EQ(r.err.find("libarchive"), std::string::npos);
   EXPECT_EQ(r.err.find("glintrove_desktop"), std::string::npos);
 }
 
