@@ -12,22 +12,6 @@ namespace {
 
 void* gModule = nullptr;
 
-// Qt's libraries look up their tens of thousands of symbols among the module's own dependencies
-// first, instead of walking the executable's forty-odd image libraries before each one; a library
-// both load is one object, so what they find is the same. The module's calls into the core still
-// end in the executable, the only place that defines them. The address sanitizer's runtime
-// refuses deep binding, so a sanitized build searches in the ordinary order.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLINTROVE_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(GLINTROVE_ADDRESS_SANITIZER)
-constexpr int kOwnDependenciesFirst = 0;
-#else
-constexpr int kOwnDependenciesFirst = RTLD_DEEPBIND;
-#endif
-
 void* OpenModule(const std::string& path) {
   // fontconfig reads its configuration and caches on a second thread while Qt loads, instead of
   // when the first window lays out its text.
@@ -36,7 +20,7 @@ void* OpenModule(const std::string& path) {
     fonts = std::thread(&LoadDefaultFontConfiguration);
   } catch (const std::system_error&) {
   }
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kOwnDependenciesFirst);
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (fonts.joinable()) fonts.join();
   return module;
 }

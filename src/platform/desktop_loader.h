@@ -8,8 +8,6 @@
 inline constexpr char kDesktopModuleFile[] = "glintrove_desktop.so";
 
 // Opens the module by absolute path (program folder + kDesktopModuleFile) with every symbol bound
-// at once (the module and the libraries it brings search their own dependencies first, then the
-// executable), the first time it is asked (it stays open for the rest of the process), and
-// returns the named function. nullptr, with a one-line reason in *failure, when either cannot be
-// found.
+// at once, the first time it is asked (it stays open for the rest of the process), and returns
+// the named function. nullptr, with a one-line reason in *failure, when either cannot be found.
 void* FindDesktopFunction(const char* name, std::string* failure);
