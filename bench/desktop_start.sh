@@ -7,14 +7,9 @@
 # Builds into build-bench/ (or $GLINTROVE_BENCH_BUILD_DIR) with -DGLINTROVE_BENCH=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${GLINTROVE_BENCH_BUILD_DIR:-$root/build-bench}
 runs=${RUNS:-40}
 
-GLINTROVE_EXTRA_PACKAGES="libxcb1-dev" "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTROVE_BENCH=ON \
-  -DGLINTROVE_TESTS=OFF >/dev/null
-# Everything, the theme archives in gfx/ included: a start without them would load no theme.
-cmake --build "$build" -j"$(nproc)" >/dev/null
+build=$("$root/bench/build.sh" libxcb1-dev)
 
 work=$(mktemp -d)
 xvfb_pid=
