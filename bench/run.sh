@@ -6,13 +6,9 @@
 # Builds into build-bench/ (or $GLINTROVE_BENCH_BUILD_DIR) with -DGLINTROVE_BENCH=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${GLINTROVE_BENCH_BUILD_DIR:-$root/build-bench}
 count=${COUNT:-500}
 
-GLINTROVE_EXTRA_PACKAGES="time" "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTROVE_BENCH=ON \
-  -DGLINTROVE_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+build=$("$root/bench/build.sh" time)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -36,14 +36,15 @@ SlotImage DecodeEmbedded(std::string_view name) {
 }
 
 // A slot whose picture is missing or damaged stays empty: every user of a slot copes with that.
-void LoadEmbedded(int slot, std::string_view name) {
-  SlotImage picture = DecodeEmbedded(name);
+void PutInSlot(int slot, SlotImage picture) {
   if (picture.argb.empty()) {
     ClearImageSlot(slot);
   } else {
     SetImageSlot(slot, std::move(picture));
   }
 }
+
+void LoadEmbedded(int slot, std::string_view name) { PutInSlot(slot, DecodeEmbedded(name)); }
 
 }  // namespace
 
@@ -53,9 +54,9 @@ int LoadBuiltinImages() {
   for (const IconMapEntry& e : ButtonImageMap) LoadEmbedded(e.slot, "button_" + ToLowerAscii(e.name) + ".png");
   // The toolbars start with the same 16-pixel pictures as the menus; a theme brings larger ones.
   for (const IconMapEntry& e : MenuIconMap) {
-    const std::string file = ToLowerAscii(e.name) + "_16.png";
-    LoadEmbedded(e.slot, file);
-    LoadEmbedded(e.slot + kToolbarSlotOffset, file);
+    SlotImage picture = DecodeEmbedded(ToLowerAscii(e.name) + "_16.png");
+    PutInSlot(e.slot, picture);
+    PutInSlot(e.slot + kToolbarSlotOffset, std::move(picture));
   }
   return 0;
 }

@@ -2,11 +2,28 @@
 
 #include <dlfcn.h>
 
+#include <system_error>
+#include <thread>
+
+#include "platform/fonts.h"
 #include "platform/program_path.h"
 
 namespace {
 
 void* gModule = nullptr;
+
+void* OpenModule(const std::string& path) {
+  // fontconfig reads its configuration and caches on a second thread while Qt loads, instead of
+  // when the first window lays out its text.
+  std::thread fonts;
+  try {
+    fonts = std::thread(&LoadDefaultFontConfiguration);
+  } catch (const std::system_error&) {
+  }
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (fonts.joinable()) fonts.join();
+  return module;
+}
 
 }  // namespace
 
@@ -14,7 +31,7 @@ void* FindDesktopFunction(const char* name, std::string* failure) {
   if (gModule == nullptr) {
     // By absolute path only: the library search path must not pick the module.
     const std::string path = GetProgramFolder() + kDesktopModuleFile;
-    gModule = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    gModule = OpenModule(path);
     if (gModule == nullptr) {
       if (failure != nullptr) {
         const char* reason = dlerror();

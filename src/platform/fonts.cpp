@@ -171,6 +171,8 @@ std::string MatchFontFamily(const std::string& family, int flags) {
 
 std::string FontFamilyName(const FontFace& font) { return font.family; }
 
+void LoadDefaultFontConfiguration() { FcInit(); }
+
 bool FontLibrariesStarted() {
   std::lock_guard<std::mutex> lock(gFontMutex);
   return gFontConfig != nullptr;

@@ -26,8 +26,6 @@ configure_file(${CMAKE_BINARY_DIR}/generated/resources/builtin_picture_data.inc.
   ${CMAKE_BINARY_DIR}/generated/resources/builtin_picture_data.inc COPYONLY)
 target_include_directories(glintrove_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
-# Theme archives are read in the platform layer; the tests write them with the same library.
-target_link_libraries(glintrove_platform PUBLIC PkgConfig::ARCHIVE)
 
 # gfx/ beside the executable, where the program looks for themes.
 file(GLOB THEME_ARCHIVES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gfx/*.zip)

@@ -1,5 +1,6 @@
 // The desktop start of the real binary: the module beside it, and what a user sees when there
 // is no display to open or no module to load.
+#include "app/desktop_entry.h"
 #include "support/program_run.h"
 #include "support/test_util.h"
 
@@ -7,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,12 +114,24 @@ TEST(DesktopModuleTest, TakesTheSettingsRecordFromTheExecutable) {
             std::string::npos);
 }
 
+TEST(DesktopModuleTest, ExportsOnlyItsEntryPoints) {
+  // Everything else binds inside the module when it is linked: nothing for the loader to look up
+  // by name at every start, nothing another library could interpose on.
+  const std::string module = fs::path(GLINTROVE_BINARY).parent_path() / "glintrove_desktop.so";
+  std::istringstream lines(CommandOutput("nm -D --defined-only --format=just-symbols '" + module + "' 2>&1"));
+  std::set<std::string> exported;
+  for (std::string name; std::getline(lines, name);) exported.insert(name);
+  EXPECT_EQ(exported, (std::set<std::string>{kDesktopStartName, kScreenshotsName, kUninstallPromptName}));
+}
+
 TEST_F(DesktopStartTest, ConsoleRunMapsNoQt) {
   // The dynamic loader names every library it maps.
   const ProgramRun r = Run(GLINTROVE_BINARY, {"-v"}, {"LD_DEBUG=files"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.err.find("libfreeimage"), std::string::npos) << "LD_DEBUG shows nothing";
   EXPECT_EQ(r.err.find("libQt"), std::string::npos);
+  // Only the desktop face and the screenshots read theme archives.
+  EXPECT_EQ(r.err.find("libarchive"), std::string::npos);
   EXPECT_EQ(r.err.find("glintrove_desktop"), std::string::npos);
 }
 
