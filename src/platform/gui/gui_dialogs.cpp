@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
