@@ -124,7 +124,7 @@ void BuildRow(const PrefRow& row, const RowNumbers& n, ControlParent in, int row
       break;
     case PrefRowKind::NumberUnit:
       CreateTextField(n.first, in, 170, y, 160, 20, "", kTextDigitsOnly);
-      CreateComboBox(n.second, in, 340, y - 1, 70, 21);
+      CreateComboBox(n.second, in, 340, y - 1, 70, 21, kComboFitItems);
       break;
     case PrefRowKind::SliderPair:
       CreateSlider(n.first, in, 170, y, 170, 20, row.pair.sliderMin, row.pair.sliderMax);

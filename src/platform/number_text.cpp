@@ -61,7 +61,7 @@ int32_t ReadInteger(std::string_view text, Overflow overflow, IntegerDigits digi
   return magnitude >= kPastRange ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
-float ReadDecimal(std::string_view text, DecimalForm form) {
+size_t ReadDecimalPrefix(std::string_view text, DecimalForm form, double& value) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -72,7 +72,8 @@ float ReadDecimal(std::string_view text, DecimalForm form) {
     ++i;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
-  if (digits == 0) return 0.0f;
+  value = 0.0;
+  if (digits == 0) return 0;
   if (form == DecimalForm::WithExponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
@@ -82,10 +83,15 @@ float ReadDecimal(std::string_view text, DecimalForm form) {
     }
   }
   const std::string_view number = text.substr(start, i - start);
-  double value = 0.0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) value = BeyondDoubleRange(number) ? INFINITY : 0.0;
   if (negative) value = -value;
+  return i;
+}
+
+float ReadDecimal(std::string_view text, DecimalForm form) {
+  double value = 0.0;
+  ReadDecimalPrefix(text, form, value);
   if (value > FLT_MAX) return INFINITY;
   if (value < -FLT_MAX) return -INFINITY;
   return static_cast<float>(value);

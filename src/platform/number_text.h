@@ -3,6 +3,7 @@
 // continue the number; a text with no digit reads as 0. Callers skip their own leading blanks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,3 +34,6 @@ enum class DecimalForm {
 // An optional '+' or '-', then the form's digits. Beyond the range of float gives an infinity of
 // the number's sign, below it a zero.
 float ReadDecimal(std::string_view text, DecimalForm form);
+// The same number at double precision (beyond its range an infinity); the count of characters
+// read, 0 when no digit came (value is then 0).
+size_t ReadDecimalPrefix(std::string_view text, DecimalForm form, double& value);

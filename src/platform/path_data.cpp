@@ -1,20 +1,19 @@
 #include "platform/path_data.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <string>
+#include "platform/number_text.h"
 
 namespace {
 
 // Path data: commands and numbers separated by blanks or commas; a command letter may also
-// touch its first number.
+// touch its first number, and a number ends where a second '.' begins the next one. Read by
+// hand, not with the C library, whose character classes and decimal point follow the locale the
+// desktop face sets.
 class PathReader {
  public:
   explicit PathReader(std::string_view data) : data_(data) {}
 
   void SkipSeparators() {
-    while (pos_ < data_.size() && (std::isspace(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ','))
-      ++pos_;
+    while (pos_ < data_.size() && IsSeparator(data_[pos_])) ++pos_;
   }
   bool AtEnd() {
     SkipSeparators();
@@ -22,7 +21,7 @@ class PathReader {
   }
   bool AtCommand() {
     SkipSeparators();
-    return pos_ < data_.size() && std::isalpha(static_cast<unsigned char>(data_[pos_]));
+    return pos_ < data_.size() && IsLetter(data_[pos_]);
   }
   char Command() { return data_[pos_++]; }
   bool Number(double* out) {
@@ -32,15 +31,19 @@ class PathReader {
       if (data_[pos_] == '-') sign = -sign;
       ++pos_;
     }
-    size_t start = pos_;
-    while (pos_ < data_.size() && (std::isdigit(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == '.'))
-      ++pos_;
-    if (pos_ == start) return false;
-    *out = sign * std::strtod(std::string(data_.substr(start, pos_ - start)).c_str(), nullptr);
+    const size_t read = ReadDecimalPrefix(data_.substr(pos_), DecimalForm::Plain, *out);
+    if (read == 0) return false;
+    pos_ += read;
+    *out *= sign;
     return true;
   }
 
  private:
+  static bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ',';
+  }
+  static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
   std::string_view data_;
   size_t pos_ = 0;
 };

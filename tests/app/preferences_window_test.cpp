@@ -6,6 +6,7 @@
 #include "core/conversion_job.h"
 #include "core/format_lists.h"
 #include "core/hex_color.h"
+#include "platform/gui/drivers/gui_inspection.h"
 
 #include "preferences_fixture.h"
 
@@ -55,6 +56,29 @@ TEST_F(PreferencesWindowTest, OpensCentredWithThePageListAndDisablesTheMainWindo
   ASSERT_TRUE(Click(kCancel));
   EXPECT_FALSE(IsWindowOpen(kPrefs));
   EXPECT_TRUE(IsWindowEnabled(kMain));
+}
+
+// The set widths suit the fonts they were chosen for; a unit list may grow to show "percent"
+// whole in other fonts, but only to the right and never out of its page's 420-pixel width.
+TEST_F(PreferencesWindowTest, EveryListShowsItsItemsWholeAndUnitListsKeepTheirRow) {
+  Open();
+  for (const PrefControl& control : PreferencesControls()) {
+    const PrefControlKind kind = control.kind;
+    if (kind != PrefControlKind::List && kind != PrefControlKind::PictureList &&
+        kind != PrefControlKind::UnitList) {
+      continue;
+    }
+    SCOPED_TRACE(control.number);
+    EXPECT_TRUE(ComboShowsItemsWhole(control.number));
+    if (kind != PrefControlKind::UnitList) continue;
+    int x, y, w, h;
+    ASSERT_TRUE(GetControlRect(control.number, x, y, w, h));
+    EXPECT_EQ(x, 340);
+    EXPECT_EQ(y, 10 + 30 * control.rowIndex - 1);
+    EXPECT_EQ(h, 21);
+    EXPECT_GE(w, 70);
+    EXPECT_LE(x + w, 420);
+  }
 }
 
 TEST_F(PreferencesWindowTest, TheOutputFormatButtonOpensTheOutputPageOnce) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -175,6 +177,39 @@ class WindowManagerE2eTest : public ::testing::Test {
     return window;
   }
 
+  struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool known = false;
+  };
+  // The outer frame of a window as the window manager drew it: the client's place and size
+  // widened by the frame extents the manager announces.
+  Frame FrameOf(const std::string& window) const {
+    Frame f;
+    std::istringstream info(X("/usr/bin/xwininfo", {"-id", window}));
+    std::string line;
+    auto value = [&](const char* key, int& out) {
+      const size_t at = line.find(key);
+      if (at != std::string::npos) out = std::stoi(line.substr(at + std::string(key).size()));
+    };
+    while (std::getline(info, line)) {
+      value("Absolute upper-left X:", f.x);
+      value("Absolute upper-left Y:", f.y);
+      value("Width:", f.w);
+      value("Height:", f.h);
+    }
+    const std::string extents = X("/usr/bin/xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    const size_t at = extents.find(" = ");
+    if (at == std::string::npos || f.w == 0) return f;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (std::sscanf(extents.c_str() + at + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4) return f;
+    f.x -= left;
+    f.y -= top;
+    f.w += left + right;
+    f.h += top + bottom;
+    f.known = true;
+    return f;
+  }
+
   std::string Config() const {
     return testutil::ReadFileText(root_ + "home/.config/Pellucimorph/glintrove/config.ini");
   }
@@ -212,6 +247,41 @@ TEST_F(WindowManagerE2eTest, MainWindowKeepsItsPlaceAcrossStartsAndCarriesThePro
   for (size_t i = 1; i < stored.size(); ++i) {
     EXPECT_EQ(stored[i], stored[0]) << "after start " << i + 1;
   }
+}
+
+TEST_F(WindowManagerE2eTest, AMessageBoxCentresItsFrameOnTheMainWindowsFrame) {
+  const std::string main = StartProgram();
+  ASSERT_FALSE(main.empty()) << testutil::ReadFileText(root_ + "program.log");
+  const Frame owner = FrameOf(main);
+  ASSERT_TRUE(owner.known);
+
+  // Convert with an empty file list warns in a message box over the main window.
+  X("/usr/bin/xdotool", {"windowactivate", "--sync", main, "key", "F5"});
+  Frame box;
+  const bool centred = WaitUntil(
+      [&] {
+        std::istringstream found(
+            X("/usr/bin/xdotool", {"search", "--onlyvisible", "--pid", std::to_string(program_)}));
+        std::string id;
+        while (found >> id) {
+          if (id == main) continue;
+          box = FrameOf(id);
+          if (box.known && std::abs(2 * box.x + box.w - 2 * owner.x - owner.w) <= 4 &&
+              std::abs(2 * box.y + box.h - 2 * owner.y - owner.h) <= 4) {
+            return true;
+          }
+        }
+        return false;
+      },
+      20);
+  EXPECT_TRUE(centred) << "box frame " << box.x << "," << box.y << " " << box.w << "x" << box.h
+                       << ", main frame " << owner.x << "," << owner.y << " " << owner.w << "x"
+                       << owner.h;
+
+  X("/usr/bin/xdotool", {"key", "Return"});
+  X("/usr/bin/xdotool", {"windowactivate", "--sync", main, "key", "alt+x"});
+  EXPECT_EQ(WaitForExit(program_, 30), 0) << testutil::ReadFileText(root_ + "program.log");
+  program_ = -1;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/image_slots.h"
+#include "platform/gui/drivers/gui_inspection.h"
 #include "platform/gui/drivers/user_drivers.h"
 #include "platform/gui/window_layer.h"
 #include "support/test_util.h"
@@ -144,6 +145,32 @@ TEST_F(ControlsTest, ComboItemsKeepTheirBytesDataAndSelection) {
   ExpectOne(30, kTypeSelect);
   EXPECT_EQ(GetControlText(30), "/a/");
   EXPECT_FALSE(ChooseItem(30, 3));
+}
+
+TEST_F(ControlsTest, AFittingComboGrowsToItsItemsWithinItsParentOnly) {
+  ASSERT_TRUE(CreateContainer(31, kIn, 0, 0, 150, 60));
+  ASSERT_TRUE(CreateComboBox(32, {kWin, 31}, 10, 5, 20, 21, kComboFitItems));
+  ASSERT_TRUE(CreateComboBox(33, {kWin, 31}, 100, 30, 20, 21, kComboFitItems));
+  ASSERT_TRUE(CreateComboBox(34, {kWin, 31}, 10, 30, 20, 21));
+  for (int combo : {32, 33, 34}) AddControlItem(combo, -1, "percent");
+  AddControlItem(33, -1, "an item far wider than the room left in the container");
+
+  int x, y, w, h;
+  ASSERT_TRUE(GetControlRect(32, x, y, w, h));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 5);
+  EXPECT_EQ(h, 21);
+  EXPECT_GT(w, 20);
+  EXPECT_TRUE(ComboShowsItemsWhole(32));
+  MoveControl(32, kKeep, kKeep, 20, kKeep);  // a later move to the set width keeps the fit
+  EXPECT_TRUE(ComboShowsItemsWhole(32));
+
+  ASSERT_TRUE(GetControlRect(33, x, y, w, h));
+  EXPECT_EQ(x + w, 150);
+
+  ASSERT_TRUE(GetControlRect(34, x, y, w, h));
+  EXPECT_EQ(w, 20);
+  EXPECT_FALSE(ComboShowsItemsWhole(34));
 }
 
 TEST_F(ControlsTest, ReportListRowsSelectionAndMouse) {

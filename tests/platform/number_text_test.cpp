@@ -74,4 +74,33 @@ TEST(NumberTextTest, ThePlainFormStopsBeforeAnExponent) {
   EXPECT_EQ(ReadDecimal("-.", DecimalForm::WithExponent), 0.0f);
 }
 
+TEST(NumberTextTest, ThePrefixReaderTellsHowFarItReadAtDoublePrecision) {
+  struct Case {
+    const char* text;
+    DecimalForm form;
+    size_t read;
+    double value;
+  } const cases[] = {
+      {"0.1 2", DecimalForm::Plain, 3, 0.1},
+      {"-2.5.5", DecimalForm::Plain, 4, -2.5},
+      {"+.5x", DecimalForm::Plain, 3, 0.5},
+      {"7.", DecimalForm::Plain, 2, 7.0},
+      {"1e3", DecimalForm::Plain, 1, 1.0},
+      {"1e3", DecimalForm::WithExponent, 3, 1000.0},
+      {"1e", DecimalForm::WithExponent, 1, 1.0},
+      {"16777217", DecimalForm::Plain, 8, 16777217.0},  // beyond float's exact integers
+      {"-.", DecimalForm::Plain, 0, 0.0},
+      {"x1", DecimalForm::Plain, 0, 0.0},
+      {"", DecimalForm::Plain, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    double value = -1.0;
+    EXPECT_EQ(ReadDecimalPrefix(c.text, c.form, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  double huge = 0.0;
+  EXPECT_EQ(ReadDecimalPrefix("-" + std::string(400, '9'), DecimalForm::Plain, huge), 401u);
+  EXPECT_EQ(huge, -INFINITY);
+}
+
 }  // namespace

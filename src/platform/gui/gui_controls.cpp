@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -917,6 +919,33 @@ void SetControlPicture(int control, const SlotImage& picture) {
 
 namespace {
 
+// The width at which the style's text area shows the widest item whole, its picture included.
+int WidthForItems(const QComboBox* combo) {
+  const QFontMetrics metrics = combo->fontMetrics();
+  int widest = 0;
+  bool pictures = false;
+  for (int i = 0; i < combo->count(); ++i) {
+    widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    pictures = pictures || !combo->itemIcon(i).isNull();
+  }
+  if (pictures) widest += combo->iconSize().width() + 4;
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  return combo->style()
+      ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), combo)
+      .width();
+}
+
+// Widens the combo from its left edge, never past its parent's right edge; a minimum width so a
+// later MoveControl to the narrower set width keeps it too.
+void FitComboToItems(QComboBox* combo) {
+  int width = WidthForItems(combo);
+  if (const QWidget* parent = combo->parentWidget()) width = std::min(width, parent->width() - combo->x());
+  combo->setMinimumWidth(std::max(width, 0));
+}
+
 int AddItem(int control, int position, const std::string& text, const QIcon& icon) {
   ControlRecord* record = FindControl(control);
   if (record == nullptr || !IsItemKind(record->kind)) return -1;
@@ -927,6 +956,7 @@ int AddItem(int control, int position, const std::string& text, const QIcon& ico
     const int at = position < 0 || position > combo->count() ? combo->count() : position;
     combo->insertItem(at, icon, ToQt(text));
     combo->setItemData(at, Bytes(text), kBytesRole);
+    if ((record->flags & kComboFitItems) != 0) FitComboToItems(combo);
     return at;
   }
   auto* tree = static_cast<QTreeWidget*>(widget);

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -60,24 +59,17 @@ bool QueuedAnswer(const DialogRequest& request, DialogAnswer& answer) {
 // disable a child dialog too.
 void OverOwner(QWidget* dialog, int owner) {
   QWidget* top = WindowWidget(owner);
+  if (top != nullptr && !top->isVisible()) top = nullptr;
+  // Centred by us: without a parent widget Qt leaves it at the origin when no window manager
+  // places it. Placed before its native window exists, the move names the frame's corner.
+  dialog->adjustSize();
+  CentreFrame(dialog, top);
   dialog->winId();
   if (top != nullptr && top->windowHandle() != nullptr && dialog->windowHandle() != nullptr) {
     dialog->windowHandle()->setTransientParent(top->windowHandle());
   }
   dialog->setWindowModality(Qt::ApplicationModal);
-  // Centred on the owner (or the screen) by us: without a parent widget Qt leaves it at the
-  // origin when no window manager places it.
-  dialog->adjustSize();
-  QRect area;
-  if (top != nullptr && top->isVisible()) {
-    area = top->frameGeometry();
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    area = screen->availableGeometry();
-  }
-  if (area.isValid()) {
-    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
-                 area.y() + (area.height() - dialog->height()) / 2);
-  }
+  CentreWhenFramed(dialog, top);
 }
 
 // "*.ico" matches ICON.ICO too, as the file systems the filters were written for do.

@@ -64,6 +64,14 @@ ControlRecord* FindControl(int control);
 ControlRecord* RegisterControl(int control, int window, ControlKind kind, QWidget* widget,
                                int flags = 0, QWidget* content = nullptr);
 
+// Moves a top-level window so that its frame is centred on the owner's frame (nullptr: on the
+// screen's available area). Until the window manager has framed the window its frame is taken to
+// be the owner's, and a move before the native window exists names the frame's corner.
+void CentreFrame(QWidget* window, QWidget* owner);
+// For a window about to be shown or just shown: centres it now when it is framed already, else
+// once the window manager frames it (without one the first placement stands).
+void CentreWhenFramed(QWidget* window, QWidget* owner);
+
 // Queues a user action (user-interface thread). Never call it from a setter.
 void PushWindowEvent(WindowEvent event);
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
@@ -39,32 +40,69 @@ std::array<std::optional<QFont>, kUiFontSlotCount>& UiFonts() {
   return fonts;
 }
 
-// Frame size the window system adds around a window's inner size, once one is known.
-QSize FrameExtra(QWidget* known) {
-  if (known != nullptr && known->isVisible()) {
-    return known->frameGeometry().size() - known->size();
-  }
-  return QSize(0, 0);
+// Frame size the window system adds around a window's inner size; empty until the window
+// manager has framed the shown window, and always without a window manager.
+QSize FrameExtra(const QWidget* window) {
+  if (window == nullptr || !window->isVisible()) return QSize(0, 0);
+  return window->frameGeometry().size() - window->size();
 }
 
-void CenterOn(WindowRecord& record) {
-  QWidget* top = record.top;
-  QSize outer = top->size() + FrameExtra(top);
+bool IsFramed(const QWidget* window) {
+  const QSize extra = FrameExtra(window);
+  return extra.width() > 0 || extra.height() > 0;
+}
+
+// Centres a window again at its first move or resize after the window manager has framed it:
+// only then does a move name the frame's corner and the frame's size become known.
+class CentreOnceFramed : public QObject {
+ public:
+  CentreOnceFramed(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!IsFramed(window)) return false;
+    window->removeEventFilter(this);
+    CentreFrame(window, owner_);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+QWidget* OwnerWidget(const WindowRecord& record) {
+  const WindowRecord* owner = FindWindow(record.owner);
+  return owner != nullptr ? owner->top.data() : nullptr;
+}
+
+}  // namespace
+
+void CentreFrame(QWidget* window, QWidget* owner) {
   QRect area;
-  WindowRecord* owner = FindWindow(record.owner);
-  if (owner != nullptr && owner->top != nullptr) {
-    area = owner->top->frameGeometry();
-    if (!top->isVisible()) outer = top->size() + FrameExtra(owner->top);
+  if (owner != nullptr) {
+    area = owner->frameGeometry();
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     area = screen->availableGeometry();
   } else {
     return;
   }
-  top->move(area.x() + (area.width() - outer.width()) / 2,
-            area.y() + (area.height() - outer.height()) / 2);
+  const QSize outer = window->size() + (IsFramed(window) ? FrameExtra(window) : FrameExtra(owner));
+  window->move(area.x() + (area.width() - outer.width()) / 2,
+               area.y() + (area.height() - outer.height()) / 2);
 }
 
-}  // namespace
+void CentreWhenFramed(QWidget* window, QWidget* owner) {
+  if (IsFramed(window)) {
+    CentreFrame(window, owner);
+  } else {
+    new CentreOnceFramed(window, owner);
+  }
+}
 
 WindowRecord* FindWindow(int window) {
   auto found = Windows().find(window);
@@ -195,7 +233,7 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
   // reads it back; once it exists, Qt takes a move as the inner corner until the window manager
   // reports the frame, and every start would shift the window by the frame's size.
   if (flags & kWindowCentered) {
-    CenterOn(record);
+    CentreFrame(record.top, OwnerWidget(record));
   } else {
     record.top->move(x, y);
   }
@@ -203,7 +241,10 @@ bool OpenWindow(int window, int x, int y, int w, int h, const std::string& title
   if (ownerRecord != nullptr && ownerRecord->top->windowHandle() && record.top->windowHandle()) {
     record.top->windowHandle()->setTransientParent(ownerRecord->top->windowHandle());
   }
-  if (!(flags & kWindowHidden)) record.top->show();
+  if (!(flags & kWindowHidden)) {
+    record.top->show();
+    if (flags & kWindowCentered) CentreWhenFramed(record.top, OwnerWidget(record));
+  }
   return true;
 }
 
@@ -243,8 +284,7 @@ void ShowWindow(int window, bool show) {
   SetterScope setter;
   const bool first = show && !record->top->isVisible();
   record->top->setVisible(show);
-  // The frame is known once shown: centre again with its real size.
-  if (first && (record->flags & kWindowCentered)) CenterOn(*record);
+  if (first && (record->flags & kWindowCentered)) CentreWhenFramed(record->top, OwnerWidget(*record));
 }
 
 bool IsWindowVisible(int window) {

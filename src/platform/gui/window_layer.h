@@ -157,6 +157,8 @@ enum ControlFlags : int {
   kProgressSmooth = 2048,     // progress bar: continuous
   kTreeLines = 4096,          // tree list: lines between items (as far as the style draws them)
   kTreeAlwaysShowSelection = 8192,
+  kComboFitItems = 16384,     // combo box: grows past its width, within its parent, to show its
+                              // widest item whole (fonts differ from the ones a width was set for)
 };
 
 bool CreateContainer(int control, ControlParent in, int x, int y, int w, int h, int flags = 0);

@@ -1,9 +1,12 @@
 #include "platform/gui/drivers/gui_inspection.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -83,4 +86,23 @@ std::vector<int> WindowIconSizes(int window) {
   }
   std::sort(sizes.begin(), sizes.end());
   return sizes;
+}
+
+bool ComboShowsItemsWhole(int control) {
+  const ControlRecord* record = FindControl(control);
+  if (record == nullptr || record->kind != ControlKind::ComboBox) return false;
+  const auto* combo = static_cast<const QComboBox*>(record->widget.data());
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  const int room =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+  for (int i = 0; i < combo->count(); ++i) {
+    // The styles draw the text a pixel in from each side of the area, after the picture and a gap.
+    int need = combo->fontMetrics().horizontalAdvance(combo->itemText(i)) + 2;
+    if (!combo->itemIcon(i).isNull()) need += combo->iconSize().width() + 4;
+    if (need > room) return false;
+  }
+  return true;
 }

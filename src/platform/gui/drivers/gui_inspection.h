@@ -28,3 +28,7 @@ std::vector<ToolButtonView> ViewToolButtons(int window);
 // The pixel sizes of the icon the window shows (its own or the program's), smallest first; empty
 // when it has none or the window is not open.
 std::vector<int> WindowIconSizes(int window);
+
+// Whether a combo box's text area, as its style lays it out at the box's present size, holds
+// every item's text (and picture) whole; false for anything but a combo box.
+bool ComboShowsItemsWhole(int control);
