@@ -28,10 +28,12 @@ FT_Library gFreeType = nullptr;
 FcConfig* gFontConfig = nullptr;
 FontFace* gSlots[kFontSlotCount] = {};
 
-// Both libraries start on the first load: the font scan costs tens of milliseconds.
+// Both libraries start on the first load: the font scan costs tens of milliseconds. The process's
+// one configuration serves us as it serves Qt, so the desktop never scans the fonts twice.
 bool StartFontLibraries() {
   if (!gFontConfig) {
-    gFontConfig = FcInitLoadConfigAndFonts();
+    if (!FcInit()) return false;
+    gFontConfig = FcConfigReference(nullptr);
     if (!gFontConfig) return false;
   }
   if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) {

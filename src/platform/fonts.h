@@ -33,8 +33,8 @@ void FreeFont(int slot);
 const FontFace* GetFont(int slot);
 
 // Loads fontconfig's default configuration and font caches, the ones Qt takes when it first lays
-// out text (the slots above keep a configuration of their own). Safe on any thread: fontconfig
-// publishes the configuration atomically, and a later caller finds it ready.
+// out text and the font slots above use too. Safe on any thread: fontconfig publishes the
+// configuration atomically, and a later caller finds it ready.
 void LoadDefaultFontConfiguration();
 
 // True once a font load has started fontconfig in this process.
