@@ -210,6 +210,17 @@ class WindowManagerE2eTest : public ::testing::Test {
     return f;
   }
 
+  // What the program and the servers printed, and whether the program still runs: what a
+  // missing window is read from.
+  std::string StartReport() const {
+    const bool running = program_ > 0 && kill(program_, 0) == 0;
+    return std::string("program ") + (running ? "still running" : "ended") + "; its output:\n" +
+           testutil::ReadFileText(root_ + "program.log") + "\nopenbox:\n" +
+           testutil::ReadFileText(root_ + "openbox.log") + "\nXvfb:\n" +
+           testutil::ReadFileText(root_ + "xvfb.log") + "\nclients:\n" +
+           X("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "."});
+  }
+
   std::string Config() const {
     return testutil::ReadFileText(root_ + "home/.config/Pellucimorph/glintrove/config.ini");
   }
@@ -227,7 +238,7 @@ TEST_F(WindowManagerE2eTest, MainWindowKeepsItsPlaceAcrossStartsAndCarriesThePro
   for (int start = 1; start <= 4; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
     const std::string window = StartProgram();
-    ASSERT_FALSE(window.empty()) << testutil::ReadFileText(root_ + "program.log");
+    ASSERT_FALSE(window.empty()) << StartReport();
 
     // openbox gives every client a 48-pixel stand-in icon of its own: the smaller sizes are ours.
     const std::string icon = X("/usr/bin/xprop", {"-id", window, "_NET_WM_ICON"});
@@ -251,7 +262,7 @@ TEST_F(WindowManagerE2eTest, MainWindowKeepsItsPlaceAcrossStartsAndCarriesThePro
 
 TEST_F(WindowManagerE2eTest, AMessageBoxCentresItsFrameOnTheMainWindowsFrame) {
   const std::string main = StartProgram();
-  ASSERT_FALSE(main.empty()) << testutil::ReadFileText(root_ + "program.log");
+  ASSERT_FALSE(main.empty()) << StartReport();
   const Frame owner = FrameOf(main);
   ASSERT_TRUE(owner.known);
 
